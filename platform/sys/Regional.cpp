@@ -128,7 +128,7 @@ FixedDigits fixedDigits(double value, int decimals) {
         roundUp = sig.digits.front() >= '5';
     }
     if (scaled.empty())
-        scaled = "0";
+        scaled.push_back('0'); // not `= "0"`: GCC 12 at -O3 reports a false overlap (-Wrestrict) there
     if (roundUp)
         incrementDecimal(scaled);
 
