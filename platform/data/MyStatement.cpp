@@ -288,7 +288,9 @@ void RunPreparedQuery(TMyConnection& connection, MYSQL* h, const QByteArray& tex
         ThrowStmtError(connection, stmt.get());
 
     std::vector<CellRef> cells(count);
-    std::vector<char> large;
+    // Each column keeps its own overflow buffer: a row may carry several long texts (a memo and a long
+    // note), and every cell's view must stay valid until the row has been delivered.
+    std::vector<std::vector<char>> large(count);
     for (;;) {
         const int rc = mysql_stmt_fetch(stmt.get());
         if (rc == MYSQL_NO_DATA)
@@ -334,22 +336,23 @@ void RunPreparedQuery(TMyConnection& connection, MYSQL* h, const QByteArray& tex
             case Slot::Text:
                 c.form = CellRef::Form::Text;
                 if (lengths[i] > texts[i].size()) {
-                    large.resize(lengths[i]);
+                    std::vector<char>& own = large[i];
+                    if (own.size() < lengths[i])
+                        own.resize(lengths[i]);
                     MYSQL_BIND lb;
                     std::memset(&lb, 0, sizeof lb);
                     lb.buffer_type = MYSQL_TYPE_STRING;
-                    lb.buffer = large.data();
-                    lb.buffer_length = static_cast<unsigned long>(large.size());
+                    lb.buffer = own.data();
+                    lb.buffer_length = static_cast<unsigned long>(own.size());
                     if (mysql_stmt_fetch_column(stmt.get(), &lb, i, 0) != 0)
                         ThrowStmtError(connection, stmt.get());
-                    c.text = std::string_view(large.data(), lengths[i]);
+                    c.text = std::string_view(own.data(), lengths[i]);
                 } else {
                     c.text = std::string_view(texts[i].data(), lengths[i]);
                 }
                 break;
             }
         }
-        // Only one column can hold an oversized value per pass over `large`: deliver now.
         sink.Row(cells);
     }
 }
