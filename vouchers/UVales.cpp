@@ -44,12 +44,7 @@ TFrmVales::TFrmVales(TComponent* AOwner)
     OnShow = Bind(this, &TFrmVales::FormShow);
 }
 
-TFrmVales::~TFrmVales() {
-    // The grids stop following their sources before the data sets go.
-    CRDBGrid1->DataSource = nullptr;
-    CRDBGrid2->DataSource = nullptr;
-    MyItensVales->SetMasterSource(nullptr);
-}
+TFrmVales::~TFrmVales() = default;
 
 void TFrmVales::CreateQueries() {
     TMyConnection* connection = DM ? DM->MyConnection1.get() : nullptr;

@@ -4,6 +4,7 @@
 #include "platform/data/DataSource.h"
 
 #include <algorithm>
+#include <exception>
 #include <numeric>
 
 namespace {
@@ -76,9 +77,21 @@ void TDataSet::DetachSource(TMyDataSource* source) {
 }
 
 void TDataSet::Notify(TDataEvent event) {
+    // Every source is told even when a view of an earlier one fails; the first failure is raised after.
     const auto sources = sources_;
-    for (TMyDataSource* s : sources)
-        s->Notify(event);
+    std::exception_ptr first;
+    for (TMyDataSource* s : sources) {
+        if (std::find(sources_.begin(), sources_.end(), s) == sources_.end())
+            continue;
+        try {
+            s->Notify(event);
+        } catch (...) {
+            if (!first)
+                first = std::current_exception();
+        }
+    }
+    if (first)
+        std::rethrow_exception(first);
 }
 
 void TDataSet::Open() {

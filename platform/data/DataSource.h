@@ -25,16 +25,25 @@ public:
     void SetDataSet(TDataSet* dataSet);
 
     using Listener = std::function<void(TDataEvent)>;
-    // Returns a token for Unsubscribe.
-    int Subscribe(Listener listener);
+    // Returns a token for Unsubscribe. `gone` runs when this data source is destroyed while the subscriber
+    // still listens, so that the subscriber forgets it instead of unsubscribing from a dead object.
+    int Subscribe(Listener listener, std::function<void()> gone = {});
     void Unsubscribe(int token);
 
-    // Called by the data set.
+    // Called by the data set. Every listener hears every event, also when an earlier one fails; the first
+    // failure is raised again once all have been told, so it is reported once.
     void Notify(TDataEvent event);
-    void DataSetDestroyed() { dataSet_ = nullptr; }
+    void DataSetDestroyed();
 
 private:
+    struct Subscriber {
+        int token;
+        Listener listener;
+        std::function<void()> gone;
+    };
+    bool Subscribed(int token) const;
+
     TDataSet* dataSet_ = nullptr;
-    std::vector<std::pair<int, Listener>> listeners_;
+    std::vector<Subscriber> listeners_;
     int nextToken_ = 1;
 };

@@ -415,14 +415,20 @@ void TMyQuery::SetMasterSource(TMyDataSource* master) {
     if (master_)
         master_->Unsubscribe(masterToken_);
     master_ = master;
-    masterToken_ = master_ ? master_->Subscribe([this](TDataEvent e) { MasterChanged(e); }) : 0;
+    masterToken_ = master_ ? master_->Subscribe([this](TDataEvent e) { MasterChanged(e); },
+                                                [this] {
+                                                    master_ = nullptr;
+                                                    masterToken_ = 0;
+                                                })
+                           : 0;
 }
 
 void TMyQuery::MasterChanged(TDataEvent event) {
     if (!Active() || event == TDataEvent::StateChange)
         return;
-    if (event != TDataEvent::DataSetChange) {
-        // Moving between rows of the same voucher number needs no new read.
+    if (event == TDataEvent::RecordChange) {
+        // A value of the same master row changed (a refresh after a post): only a new link value
+        // needs a new read. Any move to another row re-reads, even onto the same voucher number.
         TDataSet* m = master_->DataSet();
         if (m && m->Active() && !m->IsEmpty() && haveMasterValue_ &&
             m->FieldByName(MasterFields)->Value() == lastMasterValue_)

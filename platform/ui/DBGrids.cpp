@@ -119,7 +119,15 @@ void TCRDBGrid::SetDataSource(TMyDataSource* const& source) {
     if (dataSource_)
         dataSource_->Unsubscribe(token_);
     dataSource_ = source;
-    token_ = dataSource_ ? dataSource_->Subscribe([this](TDataEvent e) { DataEvent(e); }) : 0;
+    token_ = dataSource_ ? dataSource_->Subscribe([this](TDataEvent e) { DataEvent(e); },
+                                                  [this] {
+                                                      // The source went first (the window's members
+                                                      // go before its child widgets).
+                                                      dataSource_ = nullptr;
+                                                      token_ = 0;
+                                                      viewport()->update();
+                                                  })
+                         : 0;
     DataEvent(TDataEvent::DataSetChange);
 }
 

@@ -209,3 +209,30 @@ TEST_F(ValesTest, ShownWindowHasTheFocusInTheEditAndTabsThroughTheSearchArea) {
 }
 
 } // namespace
+
+TEST_F(ValesTest, ItemListIsReadAgainOnEveryMoveAlsoOntoTheSameVoucherNumber) {
+    // A debit row repeats its voucher's number; moving onto it must still show the items as they are now.
+    Add({.nota = 5, .cliente = 1, .nome = QStringLiteral("ANA"), .credito = 10});
+    Add({.nota = 5, .cliente = 1, .nome = QStringLiteral("ANA"), .credito = 0});
+    AddItem(5, 50);
+    Search(FrmVales->SpeedButton3, "ANA");
+    TMyQuery& q = *FrmVales->MyVales;
+    ASSERT_EQ(q.RecordCount(), 2);
+    EXPECT_EQ(Items(), std::vector<int>{50});
+
+    AddItem(5, 51); // another workstation adds an item meanwhile
+    q.Next();
+    EXPECT_EQ(Items(), (std::vector<int>{50, 51}));
+    AddItem(5, 52);
+    FrmVales->ToolButton9->Click(); // first
+    EXPECT_EQ(Items(), (std::vector<int>{50, 51, 52}));
+}
+
+TEST_F(ValesTest, WindowGoesAwayCleanlyWhateverOrderItsPartsAreDestroyedIn) {
+    Add({.nota = 1, .cliente = 1, .nome = QStringLiteral("ANA")});
+    Search(FrmVales->SpeedButton3, "ANA");
+    // The data sources go before the grids that follow them; the grids must forget them, not use them.
+    FrmVales->dsVales.reset();
+    FrmVales->CRDBGrid1->repaint();
+    EXPECT_EQ(FrmVales->CRDBGrid1->DataSet(), nullptr);
+}
