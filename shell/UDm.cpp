@@ -68,7 +68,7 @@ void TDM::DataModuleCreate(TObject* Sender) {
     MyConnection1->Server = servidor;
     MyConnection1->Database = banco;
     // The password stays enciphered until the moment it is needed.
-    MyConnection1->Password = QString::fromStdString(Decipher(kDbPasswordCipher));
+    MyConnection1->Password = SealedText::FromEnciphered(kDbPasswordCipher);
     MyConnection1->Open();
 }
 

@@ -5,28 +5,11 @@
 #include <mysql.h>
 
 #include <chrono>
-#include <map>
-#include <vector>
 
 namespace {
 
-// Physical connections given back by Close, by settings. Everything runs on the user-interface thread.
-struct PooledHandle {
-    MYSQL* handle;
-    std::chrono::steady_clock::time_point since;
-};
 constexpr std::size_t kMaxIdlePerKey = 8;
 constexpr auto kMaxIdleTime = std::chrono::minutes(5);
-
-std::multimap<QString, PooledHandle>& Pool() {
-    static std::multimap<QString, PooledHandle> pool;
-    return pool;
-}
-
-QString KeyOf(const TMyConnection& c) {
-    return c.Server + u'\x1f' + QString::number(c.Port) + u'\x1f' + c.Database + u'\x1f' + c.Username +
-           u'\x1f' + c.Password;
-}
 
 // Drops ONLY_FULL_GROUP_BY (the balance statement selects ungrouped columns beside its sum, which a
 // MySQL 8 server would refuse) and NO_BACKSLASH_ESCAPES (quoted patterns are written for backslash
@@ -36,101 +19,104 @@ constexpr const char* kSessionSqlMode =
     "',ONLY_FULL_GROUP_BY,', ','), ',NO_BACKSLASH_ESCAPES,', ','))";
 
 void ApplySessionSettings(MYSQL* h) {
-    if (mysql_set_character_set(h, "utf8mb4") != 0 || mysql_query(h, kSessionSqlMode) != 0) {
-        const QString message = QString::fromUtf8(mysql_error(h));
-        const unsigned code = mysql_errno(h);
-        mysql_close(h);
-        throw EMySqlError(code, message);
-    }
+    if (mysql_set_character_set(h, "utf8mb4") != 0 || mysql_query(h, kSessionSqlMode) != 0)
+        throw EMySqlError(mysql_errno(h), QString::fromUtf8(mysql_error(h)));
 }
 
 } // namespace
 
-TMyConnection::~TMyConnection() {
-    if (handle_)
-        mysql_close(handle_);
+// Physical connections given back by Close, by settings. Everything runs on the user-interface thread.
+struct TMyConnection::Pooled {
+    Handle_ handle;
+    std::chrono::steady_clock::time_point since;
+};
+
+std::multimap<TMyConnection::PoolKey, TMyConnection::Pooled>& TMyConnection::Pool() {
+    static std::multimap<PoolKey, Pooled> pool;
+    return pool;
 }
 
-MYSQL* TMyConnection::Connect() const {
-    MYSQL* h = mysql_init(nullptr);
+void TMyConnection::HandleCloser::operator()(MYSQL* handle) const noexcept {
+    mysql_close(handle);
+}
+
+TMyConnection::~TMyConnection() = default;
+
+TMyConnection::PoolKey TMyConnection::KeyOf() const {
+    return {Server, Port, Database, Username, Password.Sealed()};
+}
+
+TMyConnection::Handle_ TMyConnection::Connect() const {
+    Handle_ h(mysql_init(nullptr));
     if (!h)
         throw EDatabaseError("Out of memory while connecting");
     const unsigned timeout = ConnectionTimeout > 0 ? static_cast<unsigned>(ConnectionTimeout) : 0;
-    mysql_optionsv(h, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+    mysql_optionsv(h.get(), MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
     const unsigned protocol = MYSQL_PROTOCOL_TCP;
-    mysql_optionsv(h, MYSQL_OPT_PROTOCOL, &protocol);
-    mysql_optionsv(h, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+    mysql_optionsv(h.get(), MYSQL_OPT_PROTOCOL, &protocol);
+    mysql_optionsv(h.get(), MYSQL_SET_CHARSET_NAME, "utf8mb4");
     const my_bool noReconnect = 0;
-    mysql_optionsv(h, MYSQL_OPT_RECONNECT, &noReconnect);
+    mysql_optionsv(h.get(), MYSQL_OPT_RECONNECT, &noReconnect);
 
     const QByteArray host = (Server.isEmpty() ? QStringLiteral("localhost") : Server).toUtf8();
     const QByteArray user = Username.toUtf8();
-    const QByteArray password = Password.toUtf8();
     const QByteArray db = Database.toUtf8();
     const unsigned port = Port == 0 ? 3306u : static_cast<unsigned>(Port);
+    // The password is deciphered for this call alone and wiped straight after.
+    std::string password = Password.Reveal();
     // Found rows, not changed rows: an update that writes the values a row already holds still counts.
-    if (!mysql_real_connect(h, host.constData(), user.constData(), password.constData(),
-                            db.isEmpty() ? nullptr : db.constData(), port, nullptr, CLIENT_FOUND_ROWS)) {
-        const QString message = QString::fromUtf8(mysql_error(h));
-        const unsigned code = mysql_errno(h);
-        mysql_close(h);
-        throw EMySqlError(code, message);
-    }
-    ApplySessionSettings(h);
+    const bool connected = mysql_real_connect(h.get(), host.constData(), user.constData(), password.c_str(),
+                                              db.isEmpty() ? nullptr : db.constData(), port, nullptr,
+                                              CLIENT_FOUND_ROWS) != nullptr;
+    Wipe(password);
+    if (!connected)
+        throw EMySqlError(mysql_errno(h.get()), QString::fromUtf8(mysql_error(h.get())));
+    ApplySessionSettings(h.get());
     return h;
 }
 
 void TMyConnection::Open() {
     if (handle_)
         return;
-    const QString key = KeyOf(*this);
+    PoolKey key = KeyOf();
     if (Pooling) {
         auto& pool = Pool();
         const auto now = std::chrono::steady_clock::now();
         for (auto [it, end] = pool.equal_range(key); it != end;) {
-            MYSQL* h = it->second.handle;
+            Handle_ h = std::move(it->second.handle);
             const bool fresh = now - it->second.since < kMaxIdleTime;
             it = pool.erase(it);
-            if (fresh && mysql_ping(h) == 0) {
-                handle_ = h;
-                handleKey_ = key;
+            if (fresh && mysql_ping(h.get()) == 0) {
+                handle_ = std::move(h);
+                handleKey_ = std::move(key);
                 return;
             }
-            mysql_close(h);
         }
     }
     handle_ = Connect();
-    handleKey_ = key;
+    handleKey_ = std::move(key);
 }
 
 void TMyConnection::Close() {
     if (!handle_)
         return;
-    MYSQL* h = handle_;
-    handle_ = nullptr;
+    Handle_ h = std::move(handle_);
     auto& pool = Pool();
     if (Pooling && pool.count(handleKey_) < kMaxIdlePerKey)
-        pool.emplace(handleKey_, PooledHandle{h, std::chrono::steady_clock::now()});
-    else
-        mysql_close(h);
+        pool.emplace(handleKey_, Pooled{std::move(h), std::chrono::steady_clock::now()});
 }
 
 void TMyConnection::ClearPool() {
-    for (auto& [key, pooled] : Pool())
-        mysql_close(pooled.handle);
     Pool().clear();
 }
 
 MYSQL* TMyConnection::Handle() {
     Open();
-    return handle_;
+    return handle_.get();
 }
 
 void TMyConnection::ConnectionLost() {
-    if (handle_) {
-        mysql_close(handle_);
-        handle_ = nullptr;
-    }
+    handle_.reset();
 }
 
 void TMyConnection::ExecSQL(const QString& sql) {

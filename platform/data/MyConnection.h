@@ -2,9 +2,15 @@
 // The program's connection to the MySQL server. Data sets opened while it is closed connect it again
 // with the same settings; the session settings are applied on every connect.
 
+#include "platform/sys/Cipher.h"
+
 #include <QString>
 
 #include <functional>
+#include <map>
+#include <memory>
+#include <tuple>
+#include <vector>
 
 struct st_mysql;
 using MYSQL = st_mysql;
@@ -21,7 +27,7 @@ public:
     int Port = 0;     // 0 means MySQL's standard port, 3306
     QString Database; // empty leaves the session without a default database
     QString Username = "root";
-    QString Password;
+    SealedText Password;        // held enciphered; plain only while a connection is being made
     int ConnectionTimeout = 15; // seconds; covers the TCP connect and the server's greeting
     bool Pooling = false;       // reuse physical connections closed earlier with the same settings
     bool LoginPrompt = false;   // no dialog exists: connecting always uses the stored user and password
@@ -51,10 +57,29 @@ public:
     static void ClearPool();
 
 private:
-    MYSQL* Connect() const;
+    struct HandleCloser {
+        void operator()(MYSQL* handle) const noexcept;
+    };
+    using Handle_ = std::unique_ptr<MYSQL, HandleCloser>;
+    struct PoolKey {
+        QString server;
+        int port;
+        QString database;
+        QString username;
+        std::vector<unsigned char> password; // sealed bytes, never the plain text
+        bool operator<(const PoolKey& o) const {
+            return std::tie(server, port, database, username, password) <
+                   std::tie(o.server, o.port, o.database, o.username, o.password);
+        }
+    };
+    struct Pooled;
+    static std::multimap<PoolKey, Pooled>& Pool();
 
-    MYSQL* handle_ = nullptr;
-    QString handleKey_;
+    PoolKey KeyOf() const;
+    Handle_ Connect() const;
+
+    Handle_ handle_;
+    PoolKey handleKey_;
     std::function<void(const QString&)> observer_;
 };
 

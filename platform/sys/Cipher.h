@@ -9,3 +9,33 @@
 
 // The bytes written by vales_encipher(): a salt byte, then the text's bytes XORed with a key stream.
 std::string Decipher(std::span<const unsigned char> enciphered);
+
+#include <QString>
+
+#include <vector>
+
+// A secret held in memory only enciphered, with a key stream drawn for this process, so that it never
+// sits in plain text in a long-lived object. Reveal gives it back for the moment it is used; the caller
+// wipes what it got with Wipe.
+class SealedText {
+public:
+    SealedText() = default;
+    SealedText(const QString& plain);
+    SealedText(const char* plain);
+    // From the bytes of vales_encipher(), without keeping the plain text.
+    static SealedText FromEnciphered(std::span<const unsigned char> enciphered);
+
+    std::string Reveal() const;
+    bool IsEmpty() const { return bytes_.empty(); }
+    // The sealed bytes: equal secrets give equal bytes within one run, so they can key a cache.
+    const std::vector<unsigned char>& Sealed() const { return bytes_; }
+    bool operator==(const SealedText&) const = default;
+
+private:
+    // Takes the plain text and wipes it.
+    void Seal(std::string& plain);
+    std::vector<unsigned char> bytes_;
+};
+
+// Overwrites a text that held a secret before its memory is given back.
+void Wipe(std::string& text) noexcept;

@@ -2,6 +2,8 @@
 
 #include "platform/data/DataError.h"
 
+#include <algorithm>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -121,6 +123,47 @@ TEST_F(ConnectionTest, StatementErrorsLeaveTheDataSetClosed) {
     }
     EXPECT_FALSE(q->Active());
     EXPECT_TRUE(connection.Connected()); // a refused statement does not lose the connection
+}
+
+} // namespace
+
+namespace {
+
+bool Holds(const void* memory, std::size_t size, const std::string& text) {
+    const auto* begin = static_cast<const char*>(memory);
+    return std::search(begin, begin + size, text.begin(), text.end()) != begin + size;
+}
+
+TEST_F(ConnectionTest, ThePasswordIsHeldOnlyEncipheredAndThePoolTellsPasswordsApart) {
+    const std::string plain = TestServer().password;
+    ASSERT_FALSE(plain.empty());
+    connection.Pooling = true;
+    connection.Open();
+    EXPECT_EQ(connection.Password.Reveal(), plain);
+    EXPECT_FALSE(Holds(connection.Password.Sealed().data(), connection.Password.Sealed().size(), plain));
+    EXPECT_FALSE(Holds(&connection, sizeof connection, plain));
+
+    // The pooled connection is handed back for the same password only.
+    auto id = Query("SELECT CONNECTION_ID() AS id");
+    id->Open();
+    const QString first = id->FieldByName("id")->AsString();
+    id->Close();
+    connection.Close();
+    TMyConnection other;
+    other.Server = connection.Server;
+    other.Port = connection.Port;
+    other.Database = connection.Database;
+    other.Pooling = true;
+    other.Password = "not the password";
+    EXPECT_THROW(other.Open(), EMySqlError);
+    other.Password = QString::fromStdString(plain);
+    other.Open();
+    auto again = std::make_unique<TMyQuery>("Owner", "Query2", &other);
+    again->SQL.SetText("SELECT CONNECTION_ID() AS id");
+    again->Open();
+    EXPECT_EQ(again->FieldByName("id")->AsString(), first);
+    other.Close();
+    TMyConnection::ClearPool();
 }
 
 } // namespace
