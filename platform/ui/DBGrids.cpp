@@ -1,7 +1,6 @@
 #include "platform/ui/DBGrids.h"
 
 #include "platform/data/DataSet.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/Controls.h"
 
 #include <QFontMetrics>
@@ -816,11 +815,6 @@ bool TCRDBGrid::HandleKey(quint16 key, TShiftState shift) {
             }
         }
         return true;
-    case VK_DELETE:
-        if (!ctrl)
-            return false;
-        DeleteCurrentRow();
-        return true;
     default:
         return false;
     }
@@ -841,14 +835,4 @@ void TCRDBGrid::MakeColumnVisible(int column) {
     else if (right > h->value() + room)
         h->setValue(std::min(left, right - room));
     viewport()->update();
-}
-
-void TCRDBGrid::DeleteCurrentRow() {
-    TDataSet* ds = ActiveDataSet(*this);
-    if (!ds || ds->IsEmpty())
-        return;
-    if (Has(dgConfirmDelete) && Application->MessageBox(QStringLiteral("Delete record?"), Application->Title,
-                                                        MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
-        return;
-    ds->Delete();
 }

@@ -33,6 +33,9 @@ struct TRect {
     friend bool operator==(const TRect&, const TRect&) = default;
 };
 
+// The options a form sets. The grid shows and moves through rows but never changes them: no key or
+// combination deletes, inserts or edits a row, so dgEditing, dgAlwaysShowEditor, dgConfirmDelete and
+// dgCancelOnExit have nothing to act on.
 enum TDBGridOption {
     dgEditing,
     dgAlwaysShowEditor,
@@ -221,7 +224,6 @@ private:
     void SetTopRow(int topRow);
     Hit HitTest(const QPoint& pos) const;
     bool HandleKey(quint16 key, TShiftState shift);
-    void DeleteCurrentRow();
     void SortByColumn(int column);
     void MakeColumnVisible(int column);
 

@@ -3,8 +3,10 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <optional>
 #include <set>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace {
@@ -221,51 +223,59 @@ TEST_F(GridTest, KeysMoveTheCurrentRowAndKeepItInView) {
     }
 }
 
-// Ctrl+Delete is the grid's own row deletion; the voucher window's key filter stops it for exactly Ctrl.
-TEST_F(GridTest, CtrlDeleteAsksAndDeletesUnlessAHandlerDiscardsTheKey) {
+// The grids of this program have no editing option: no key or combination, with or without the voucher
+// window's key filter (which discards exactly Ctrl+Delete), deletes, inserts or edits a row.
+TEST_F(GridTest, NoKeyDeletesInsertsOrEditsARow) {
     struct Case {
         const char* name;
-        bool filter; // the voucher window's key filter is attached
+        Qt::Key key;
         Qt::KeyboardModifiers modifiers;
-        int answer;
-        bool asked;
-        bool deleted;
     };
     const Case cases[] = {
-        {"filtered Ctrl", true, Qt::ControlModifier, IDOK, false, false},
-        {"unfiltered, OK", false, Qt::ControlModifier, IDOK, true, true},
-        {"unfiltered, Cancel", false, Qt::ControlModifier, IDCANCEL, true, false},
-        {"Ctrl+Shift passes the filter", true, Qt::ControlModifier | Qt::ShiftModifier, IDOK, true, true},
-        {"Ctrl+Alt passes the filter", true, Qt::ControlModifier | Qt::AltModifier, IDOK, true, true},
-        {"Delete alone", false, {}, IDOK, false, false},
+        {"Delete", Qt::Key_Delete, {}},
+        {"Ctrl+Delete", Qt::Key_Delete, Qt::ControlModifier},
+        {"Ctrl+Shift+Delete", Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier},
+        {"Ctrl+Alt+Delete", Qt::Key_Delete, Qt::ControlModifier | Qt::AltModifier},
+        {"Ctrl+Shift+Alt+Delete", Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier},
+        {"Shift+Delete", Qt::Key_Delete, Qt::ShiftModifier},
+        {"Alt+Delete", Qt::Key_Delete, Qt::AltModifier},
+        {"Insert", Qt::Key_Insert, {}},
+        {"Ctrl+Insert", Qt::Key_Insert, Qt::ControlModifier},
+        {"Shift+Insert", Qt::Key_Insert, Qt::ShiftModifier},
+        {"F2", Qt::Key_F2, {}},
+        {"Enter", Qt::Key_Return, {}},
+        {"Backspace", Qt::Key_Backspace, {}},
+        {"a letter", Qt::Key_X, {}},
+        {"Escape", Qt::Key_Escape, {}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        db.exec("DELETE FROM vales");
-        InsertVouchers(5);
-        OpenGrid();
-        if (c.filter)
-            grid->OnKeyDown = [](TObject*, quint16& Key, TShiftState Shift) {
-                if (Shift == TShiftState{ssCtrl} && Key == VK_DELETE)
-                    Key = 0;
-            };
-        query->SetRecNo(3);
-        const int victim = Controle();
-        ScopedMessageBoxRecorder boxes(c.answer);
-        QTest::keyClick(grid.get(), Qt::Key_Delete, c.modifiers);
+    InsertVouchers(5);
+    for (const bool filter : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (filter ? ", key filter attached" : ", no key filter"));
+            OpenGrid();
+            if (filter)
+                grid->OnKeyDown = [](TObject*, quint16& Key, TShiftState Shift) {
+                    if (Shift == TShiftState{ssCtrl} && Key == VK_DELETE)
+                        Key = 0;
+                };
+            query->SetRecNo(3);
+            const int victim = Controle();
+            const QString name = Nome();
+            ScopedMessageBoxRecorder boxes(IDOK); // would agree to any question
+            grid->setFocus();
+            QTest::keyClick(grid.get(), c.key, c.modifiers);
 
-        ASSERT_EQ(boxes.Calls().size(), c.asked ? 1u : 0u);
-        if (c.asked) {
-            const MessageBoxCall& call = boxes.Calls().front();
-            EXPECT_EQ(call.text, "Delete record?");
-            EXPECT_EQ(call.caption, Application->Title.Get());
-            EXPECT_EQ(call.flags, MB_OKCANCEL | MB_ICONQUESTION);
-            EXPECT_FALSE(call.isErrorBox);
+            EXPECT_TRUE(boxes.Calls().empty()) << "no question, no error";
+            EXPECT_EQ(RowsInDatabase(), 5);
+            EXPECT_EQ(db.value("SELECT nomecliente FROM vales WHERE controle = " + std::to_string(victim)),
+                      std::optional<std::string>(name.toStdString()))
+                << "the row is still in the database, unchanged";
+            EXPECT_EQ(query->State(), TDataSetState::dsBrowse);
+            EXPECT_EQ(query->RecordCount(), 5);
+            EXPECT_EQ(Controle(), victim) << "the current row stays";
+            EXPECT_EQ(Nome(), name);
+            EXPECT_EQ(grid->StatusText(), "3/5");
         }
-        const auto left = db.value("SELECT COUNT(*) FROM vales WHERE controle = " + std::to_string(victim));
-        EXPECT_EQ(*left, c.deleted ? "0" : "1");
-        EXPECT_EQ(query->RecordCount(), c.deleted ? 4 : 5);
-        EXPECT_EQ(grid->StatusText(), c.deleted ? "3/4" : "3/5");
     }
 }
 
