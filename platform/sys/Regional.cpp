@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -151,52 +152,153 @@ QString nonFiniteText(double value) {
     return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
 }
 
-QString groupThousands(const std::string& integral, const QString& separator) {
-    QString out;
-    const std::size_t n = integral.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0)
-            out += separator;
-        out += QChar::fromLatin1(integral[i]);
-    }
-    return out;
-}
-
-// What a FormatFloat mask asks for.
-struct NumberMask {
-    bool grouping = false;
-    int minIntegerDigits = 0;
-    int minDecimals = 0;
-    int maxDecimals = 0;
+// One section of a FormatFloat mask, read once: the placeholders, the decimal point and the literal text
+// in their order, and what they ask of the digits.
+struct MaskSection {
+    enum class Kind { Integer, Fraction, Point, Text };
+    struct Token {
+        Kind kind;
+        QString text; // Text only
+    };
+    std::vector<Token> tokens;
+    bool empty = true;     // nothing at all between its semicolons
+    bool grouping = false; // a "," anywhere
+    int integerPlaces = 0; // placeholders before the decimal point
+    int minInteger = 0;    // digits always shown before the point: from the leftmost "0" there
+    int decimals = 0;      // placeholders after the point: the value is rounded to these
+    int minDecimals = 0;   // digits always shown after the point: up to the rightmost "0" there
 };
 
-NumberMask parseMask(const QString& mask) {
-    const auto unsupported = [&] {
-        return std::invalid_argument("unsupported number format \"" + mask.toStdString() + "\"");
+EConvertError invalidMask(const QString& mask, const char* why) {
+    return EConvertError(
+        QStringLiteral("'%1' is not a valid number format: %2").arg(mask, QLatin1String(why)));
+}
+
+MaskSection readSection(const QString& mask, QStringView text) {
+    MaskSection section;
+    section.empty = text.isEmpty();
+    bool afterPoint = false;
+    int firstZero = -1; // among the integer placeholders
+    const auto addText = [&](QStringView literal) {
+        if (!section.tokens.empty() && section.tokens.back().kind == MaskSection::Kind::Text)
+            section.tokens.back().text += literal;
+        else
+            section.tokens.push_back({MaskSection::Kind::Text, literal.toString()});
     };
-    NumberMask out;
-    bool placeholders = false;
-    bool inFraction = false;
-    for (const QChar c : mask) {
-        if (c == u'.' && !inFraction) {
-            inFraction = true;
-        } else if (c == u',' && !inFraction) {
-            out.grouping = true;
-        } else if (c == u'0' || c == u'#') {
-            placeholders = true;
-            if (!inFraction) {
-                out.minIntegerDigits += c == u'0' ? 1 : 0;
-            } else {
-                ++out.maxDecimals;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'0' || c == u'#') {
+            if (afterPoint) {
+                ++section.decimals;
                 if (c == u'0')
-                    out.minDecimals = out.maxDecimals;
+                    section.minDecimals = section.decimals;
+                section.tokens.push_back({MaskSection::Kind::Fraction, {}});
+            } else {
+                if (c == u'0' && firstZero < 0)
+                    firstZero = section.integerPlaces;
+                ++section.integerPlaces;
+                section.tokens.push_back({MaskSection::Kind::Integer, {}});
             }
+        } else if (c == u'.') {
+            // Only the first point places the decimal separator; any further one is ignored.
+            if (!afterPoint)
+                section.tokens.push_back({MaskSection::Kind::Point, {}});
+            afterPoint = true;
+        } else if (c == u',') {
+            section.grouping = true;
+        } else if (c == u'\'' || c == u'"') {
+            const qsizetype close = text.indexOf(c, i + 1);
+            if (close < 0)
+                throw invalidMask(mask, "a quoted text is not closed");
+            addText(text.mid(i + 1, close - i - 1));
+            i = close;
+        } else if ((c == u'E' || c == u'e') && i + 1 < text.size() &&
+                   (text.at(i + 1) == u'+' || text.at(i + 1) == u'-')) {
+            throw invalidMask(mask, "exponent forms are not supported");
         } else {
-            throw unsupported();
+            addText(QStringView(&c, 1));
         }
     }
-    if (!placeholders)
-        throw unsupported();
+    if (firstZero >= 0)
+        section.minInteger = section.integerPlaces - firstZero;
+    return section;
+}
+
+// Up to three sections: positive;negative;zero. A ";" inside quotes is text.
+std::vector<MaskSection> readMask(const QString& mask) {
+    std::vector<MaskSection> sections;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= mask.size(); ++i) {
+        if (i < mask.size() && (mask.at(i) == u'\'' || mask.at(i) == u'"')) {
+            const qsizetype close = mask.indexOf(mask.at(i), i + 1);
+            if (close < 0)
+                throw invalidMask(mask, "a quoted text is not closed");
+            i = close;
+        } else if (i == mask.size() || mask.at(i) == u';') {
+            if (sections.size() == 3)
+                throw invalidMask(mask, "more than three sections");
+            sections.push_back(readSection(mask, QStringView(mask).mid(start, i - start)));
+            start = i + 1;
+        }
+    }
+    return sections;
+}
+
+bool isZero(const FixedDigits& d) {
+    return d.integral.find_first_not_of('0') == std::string::npos &&
+           d.fraction.find_first_not_of('0') == std::string::npos;
+}
+
+// The magnitude of `value` laid out on one section's placeholders and literal text.
+QString applySection(const MaskSection& section, const FixedDigits& digits, const TFormatSettings& s) {
+    std::string integral = digits.integral == "0" ? std::string() : digits.integral;
+    if (integral.size() < static_cast<std::size_t>(section.minInteger))
+        integral.insert(0, static_cast<std::size_t>(section.minInteger) - integral.size(), '0');
+    std::string fraction = digits.fraction;
+    while (fraction.size() > static_cast<std::size_t>(section.minDecimals) && fraction.back() == '0')
+        fraction.pop_back();
+
+    QString out;
+    const int n = static_cast<int>(integral.size());
+    // The integer digit `place` places left of the point (0 is the units), with its thousands separator.
+    const auto putDigit = [&](int place) {
+        out += QChar::fromLatin1(integral[static_cast<std::size_t>(n - 1 - place)]);
+        if (section.grouping && place > 0 && place % 3 == 0)
+            out += s.ThousandSeparator;
+    };
+    // Digits beyond the placeholders go where the first one stands; without any, just before the point.
+    const auto putDigitsFrom = [&](int place) {
+        for (int p = n - 1; p >= place; --p)
+            putDigit(p);
+    };
+    int integerSeen = 0;
+    std::size_t fractionSeen = 0;
+    for (const MaskSection::Token& token : section.tokens) {
+        switch (token.kind) {
+        case MaskSection::Kind::Integer: {
+            const int place = section.integerPlaces - 1 - integerSeen++;
+            if (integerSeen == 1)
+                putDigitsFrom(place);
+            else if (place < n)
+                putDigit(place);
+            break;
+        }
+        case MaskSection::Kind::Point:
+            if (section.integerPlaces == 0)
+                putDigitsFrom(0);
+            if (!fraction.empty())
+                out += s.DecimalSeparator;
+            break;
+        case MaskSection::Kind::Fraction:
+            if (fractionSeen < fraction.size())
+                out += QChar::fromLatin1(fraction[fractionSeen]);
+            ++fractionSeen;
+            break;
+        case MaskSection::Kind::Text:
+            out += token.text;
+            break;
+        }
+    }
     return out;
 }
 
@@ -314,23 +416,30 @@ double StrToFloat(const QString& text) {
 }
 
 QString FormatFloat(const QString& mask, double value) {
-    const NumberMask m = parseMask(mask);
+    const std::vector<MaskSection> sections = readMask(mask);
     if (!std::isfinite(value))
         return nonFiniteText(value);
-    const TFormatSettings& s = FormatSettings();
-    FixedDigits d = fixedDigits(value, m.maxDecimals);
-
-    while (d.fraction.size() > static_cast<std::size_t>(m.minDecimals) && d.fraction.back() == '0')
-        d.fraction.pop_back();
-    if (d.integral == "0")
-        d.integral.clear();
-    if (d.integral.size() < static_cast<std::size_t>(m.minIntegerDigits))
-        d.integral.insert(0, static_cast<std::size_t>(m.minIntegerDigits) - d.integral.size(), '0');
-
-    QString text = d.negative ? QStringLiteral("-") : QString();
-    text += m.grouping ? groupThousands(d.integral, s.ThousandSeparator) : QString::fromLatin1(d.integral);
-    if (!d.fraction.empty())
-        text += s.DecimalSeparator + QString::fromLatin1(d.fraction);
+    const bool negative = std::signbit(value) && value != 0;
+    // A negative value takes the second section when there is one, and then shows no minus sign of its own.
+    std::size_t chosen = negative && sections.size() > 1 && !sections[1].empty ? 1 : 0;
+    if (sections[chosen].empty) // only the first section can be: the general format
+        return value == 0 && sections.size() > 2 && !sections[2].empty
+                   ? applySection(sections[2], fixedDigits(0, sections[2].decimals), FormatSettings())
+                   : FloatToStr(value);
+    FixedDigits digits = fixedDigits(value, sections[chosen].decimals);
+    // What rounds to zero shows the zero section, else the first one, and never a minus sign.
+    const bool zero = isZero(digits);
+    if (zero && chosen != 0) {
+        chosen = 0;
+        digits = fixedDigits(0, sections[0].decimals);
+    }
+    if (zero && sections.size() > 2 && !sections[2].empty) {
+        chosen = 2;
+        digits = fixedDigits(0, sections[2].decimals);
+    }
+    QString text = applySection(sections[chosen], digits, FormatSettings());
+    if (negative && !zero && chosen == 0)
+        text.prepend(u'-');
     return text;
 }
 

@@ -44,8 +44,15 @@ QString FloatToStr(double value);
 // Optional sign, digits with the decimal separator, optional exponent; blanks around it skipped.
 // Throws EConvertError for anything else.
 double StrToFloat(const QString& text);
-// Masks built of "#", "0", "," and one ".": "#,##0.00", "0.00", "#,##0", "0". Halves round away from
-// zero. Throws std::invalid_argument for any other mask.
+// The platform's number masks. "0" is a digit always shown, "#" a digit shown when significant; the first
+// "." places the decimal separator and the value is rounded (halves away from zero) to as many decimals
+// as there are placeholders after it; a "," anywhere groups the integer digits in thousands; text in
+// single or double quotes and any other character appear as written; digits beyond the integer
+// placeholders appear where the first one stands. Up to three sections, "positive;negative;zero": a
+// negative value takes the second section without a minus sign of its own (with the first one it gets
+// "-" in front), a value that rounds to zero the third; an empty section falls back to the first, an
+// empty first section to FloatToStr. Separators are the user's. "R$ #,##0.00", "#,##0.00;(#,##0.00);-".
+// Throws EConvertError for a quote left open, more than three sections or an exponent ("0.00E+00").
 QString FormatFloat(const QString& mask, double value);
 // What "%<width>.<decimals>f" gives: fixed point, no thousands separator, blanks on the left up to
 // width (a longer text is not cut). Digits are the value's first 18 significant digits, rounded at the

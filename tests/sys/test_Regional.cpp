@@ -124,6 +124,45 @@ TEST(Regional, FormatFloatMasks) {
         {"0", -0.4, {"0", "0"}},
         {"0.0#", 1.5, {"1.5", "1,5"}},
         {"0.0#", 1.257, {"1.26", "1,26"}},
+        // Literal characters and quoted text, in front, behind and between the digits.
+        {"R$ #,##0.00", 1234.5, {"R$ 1,234.50", "R$ 1.234,50"}},
+        {"R$ #,##0.00", -1234.5, {"-R$ 1,234.50", "-R$ 1.234,50"}},
+        {"R$ #,##0.00", 0, {"R$ 0.00", "R$ 0,00"}},
+        {"#,##0.00 \"R$\"", 7, {"7.00 R$", "7,00 R$"}},
+        {"'Total: '0.00", 2, {"Total: 2.00", "Total: 2,00"}},
+        {"'#,0.;'0", 5, {"#,0.;5", "#,0.;5"}}, // special characters inside quotes are text
+        {"0.00%", 12.5, {"12.50%", "12,50%"}},
+        {"00-00", 1234, {"12-34", "12-34"}},
+        {"00-00", 123456, {"1234-56", "1234-56"}}, // extra digits go where the first placeholder stands
+        {"00-00", 5, {"00-05", "00-05"}},
+        // Placeholders: the leftmost "0" before the point and the rightmost after it bound what is shown.
+        {"#.##", 0.5, {".5", ",5"}},
+        {"#.##", 0, {"", ""}},
+        {"#0#.#0#", 3.1, {"03.10", "03,10"}},
+        {".00", 12.346, {"12.35", "12,35"}},
+        {"0.#", 2.04, {"2", "2"}},
+        {"000,000", 5, {"000,005", "000.005"}},
+        {"0,000", 1234567, {"1,234,567", "1.234.567"}}, // where the "," stands does not matter
+        {"0.0.0", 1.25, {"1.25", "1,25"}},              // only the first point counts
+        // Sections: positive;negative;zero.
+        {"#,##0.00;(#,##0.00)", -1234.5, {"(1,234.50)", "(1.234,50)"}},
+        {"#,##0.00;(#,##0.00)", 1234.5, {"1,234.50", "1.234,50"}},
+        {"#,##0.00;(#,##0.00);Zero", 0, {"Zero", "Zero"}},
+        {"#,##0.00;(#,##0.00);Zero", -0.001, {"Zero", "Zero"}}, // rounds to zero
+        {"#,##0.00;;Zero", -2, {"-2.00", "-2,00"}},             // an empty section takes the first
+        {"#,##0.00;;Zero", 0, {"Zero", "Zero"}},
+        {"0.00;-0.00 'D'", -3, {"-3.00 D", "-3,00 D"}}, // a minus sign only where the section has one
+        {"0.00;(0.00)", -0.004, {"0.00", "0,00"}},
+        {"0;0;", 0, {"0", "0"}},
+        // An empty mask, or an empty first section, is the general format.
+        {"", 1234.5, {"1234.5", "1234,5"}},
+        {"", -0.25, {"-0.25", "-0,25"}},
+        {";(0.00)", -2, {"(2.00)", "(2,00)"}},
+        {";(0.00)", 1.5, {"1.5", "1,5"}},
+        {";;'nada'", 0, {"nada", "nada"}},
+        // Very large and very small magnitudes.
+        {"#,##0.00", 1e15, {"1,000,000,000,000,000.00", "1.000.000.000.000.000,00"}},
+        {"0.00", 1e-20, {"0.00", "0,00"}},
     };
     underBothLocales(cases, [](const auto& c, bool enUs) {
         EXPECT_EQ(FormatFloat(c.mask, c.value), enUs ? c.text.enUs : c.text.ptBr)
@@ -131,11 +170,18 @@ TEST(Regional, FormatFloatMasks) {
     });
 }
 
-TEST(Regional, FormatFloatRefusesMasksItDoesNotKnow) {
-    for (const QString mask : {"", "#,##0.00;(#,##0.00)", "0.00%", "R$ #,##0.00", "0.0.0", "0.00E+00", ","}) {
+TEST(Regional, FormatFloatRefusesMasksItCannotRead) {
+    for (const QString mask : {"#,##0.00 \"R$", "'Total: 0.00", "0;0;0;0", "0.00E+00", "#.##e-0", "0;'a;b"}) {
         SCOPED_TRACE(mask.toStdString());
-        EXPECT_THROW(FormatFloat(mask, 1.0), std::invalid_argument);
+        try {
+            FormatFloat(mask, 1.0);
+            ADD_FAILURE() << "no error";
+        } catch (const EConvertError& error) {
+            EXPECT_NE(QString::fromUtf8(error.what()).indexOf(mask), -1) << "the message names the mask";
+        }
     }
+    // An "E" without a sign after it is text, as any other letter.
+    EXPECT_EQ(FormatFloat("0 E", 3), "3 E");
 }
 
 TEST(Regional, FloatToStrUsesUpTo15SignificantDigits) {
