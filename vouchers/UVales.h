@@ -184,6 +184,9 @@ public:
     void ToolButton6Click(TObject* Sender);
     void Panel2Click(TObject* Sender);
     void MyValesBeforePost(TDataSet* DataSet);
+    // Opens the period report's options; defined in the reports' unit, which the program links and binds
+    // it from, so that this window needs nothing of the reports.
+    void ValesIndividualnoPeriodo1Click(TObject* Sender);
 
     void SpeedButton1Click(TObject* Sender);
     void SpeedButton3Click(TObject* Sender);
