@@ -163,7 +163,15 @@ void TRxLookupEdit::SetLookupSource(TMyDataSource* const& source) {
     if (source_)
         source_->Unsubscribe(token_);
     source_ = source;
-    token_ = source_ ? source_->Subscribe([this](TDataEvent e) { DataEvent(e); }) : 0;
+    // A source destroyed before the edit is forgotten, not unsubscribed from.
+    token_ = source_ ? source_->Subscribe([this](TDataEvent e) { DataEvent(e); },
+                                          [this] {
+                                              source_ = nullptr;
+                                              token_ = 0;
+                                              list_->hide();
+                                              model_->Reset(nullptr, lookupDisplay_);
+                                          })
+                     : 0;
     DataEvent(TDataEvent::DataSetChange);
 }
 

@@ -49,8 +49,7 @@ public:
     explicit TRxLookupEdit(QWidget* AParent);
     ~TRxLookupEdit() override;
 
-    // The data source of the lookup data set. The edit listens to it until it is set to another one or
-    // to nullptr; a form that destroys the source before the edit sets this to nullptr first.
+    // The data source of the lookup data set; a source destroyed before the edit leaves it without one.
     Property<TRxLookupEdit, TMyDataSource*, &TRxLookupEdit::GetLookupSource, &TRxLookupEdit::SetLookupSource>
         LookupSource{this};
     // The field whose value LookupValue gives.
