@@ -12,7 +12,9 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <exception>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -118,6 +120,7 @@ void TCRDBGrid::SetDataSource(TMyDataSource* const& source) {
     if (dataSource_)
         dataSource_->Unsubscribe(token_);
     dataSource_ = source;
+    shownPaintErrors_.clear();
     token_ = dataSource_ ? dataSource_->Subscribe([this](TDataEvent e) { DataEvent(e); },
                                                   [this] {
                                                       // The source went first (the window's members
@@ -149,8 +152,10 @@ TDataSet* ActiveDataSet(const TCRDBGrid& grid) {
 void TCRDBGrid::DataEvent(TDataEvent event) {
     switch (event) {
     case TDataEvent::DataSetChange:
-        if (!ActiveDataSet(*this))
+        if (!ActiveDataSet(*this)) {
             topRow_ = 0;
+            shownPaintErrors_.clear();
+        }
         RebuildDefaultColumns();
         UpdateScrollBars();
         KeepCurrentVisible();
@@ -368,20 +373,48 @@ QImage TCRDBGrid::RenderImage() {
 
 void TCRDBGrid::paintEvent(QPaintEvent*) {
     QPainter p(viewport());
-    const Geometry g = Layout();
     canvas_.painter_ = &p;
-    p.fillRect(viewport()->rect(), palette().color(QPalette::Base));
-    PaintRows(p, g);
-    PaintTitles(p, g);
-    PaintStatus(p, g);
+    // Nothing thrown while painting may reach Qt: what fails is reported after the paint, and the rest of
+    // the grid is still drawn.
+    try {
+        const Geometry g = Layout();
+        p.fillRect(viewport()->rect(), palette().color(QPalette::Base));
+        try {
+            PaintRows(p, g);
+        } catch (...) {
+            DeferPaintError(std::current_exception());
+        }
+        p.setClipping(false);
+        PaintTitles(p, g);
+        PaintStatus(p, g);
+    } catch (...) {
+        DeferPaintError(std::current_exception());
+    }
     canvas_.painter_ = nullptr;
 }
 
+namespace {
+std::string MessageOf(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return {};
+    }
+}
+} // namespace
+
 void TCRDBGrid::DeferPaintError(std::exception_ptr error) {
     // The error box must not open while the viewport is being painted: it is shown as soon as the paint is
-    // over, once per paint however many cells failed.
-    if (paintError_)
+    // over. A fault in a display format or a draw handler fails every paint the same way, and closing the
+    // box paints again; so each error is shown once, not once per paint or per cell, until the data set
+    // closes or the grid is given another source.
+    const std::string message = MessageOf(error);
+    if (paintError_ ||
+        std::find(shownPaintErrors_.begin(), shownPaintErrors_.end(), message) != shownPaintErrors_.end())
         return;
+    shownPaintErrors_.push_back(message);
     paintError_ = std::move(error);
     QMetaObject::invokeMethod(
         this,
@@ -479,6 +512,7 @@ void TCRDBGrid::PaintRows(QPainter& p, const Geometry& g) {
     const QRect dataClip(g.indicatorWidth, g.dataTop, std::max(0, g.width - g.indicatorWidth),
                          g.dataBottom - g.dataTop);
 
+    bool handlerFailed = false;
     // Whole rows, and the part of one more that fits.
     for (int y = g.dataTop, recNo = topRow_ + 1; y < g.dataBottom && recNo <= count;
          y += g.rowPitch, ++recNo) {
@@ -512,15 +546,22 @@ void TCRDBGrid::PaintRows(QPainter& p, const Geometry& g) {
                 const bool highlighted = state.Contains(gdSelected) && showSelection;
                 canvas_.Brush.Color = highlighted ? clHighlight : background;
                 canvas_.Font.Color = highlighted ? clHighlightText : text;
-                DefaultDrawColumnCell(rect, col, column, state);
+                // A cell whose text cannot be made (a display format it cannot read) stays blank.
+                try {
+                    DefaultDrawColumnCell(rect, col, column, state);
+                } catch (...) {
+                    DeferPaintError(std::current_exception());
+                }
                 if (highlighted && focused && !rowSelect) {
                     p.setPen(QPen(ColorFromTColor(clHighlightText), 1, Qt::DotLine));
                     p.drawRect(ToQRect(rect).adjusted(0, 0, -1, -1));
                 }
-                if (OnDrawColumnCell && !paintError_) {
+                // After a handler has failed, the rest of this paint does without it.
+                if (OnDrawColumnCell && !handlerFailed) {
                     try {
                         OnDrawColumnCell(this, rect, col, column, state);
                     } catch (...) {
+                        handlerFailed = true;
                         DeferPaintError(std::current_exception());
                     }
                 }

@@ -17,6 +17,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QPainter;
@@ -247,5 +248,6 @@ private:
     int resizeOrigin_ = 0;                                 // viewport x of the resized column's left edge
     std::vector<std::unique_ptr<TColumn>> defaultColumns_; // one per field when no columns are declared
     TCanvas canvas_;
-    std::exception_ptr paintError_;
+    std::exception_ptr paintError_;             // to be shown once the paint is over
+    std::vector<std::string> shownPaintErrors_; // messages shown since the data set was opened
 };

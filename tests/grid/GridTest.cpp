@@ -1,5 +1,8 @@
 #include "tests/grid/GridFixture.h"
 
+#include "platform/sys/Regional.h"
+
+#include <QFontMetrics>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -397,6 +400,94 @@ TEST_F(GridTest, AnExceptionInAHandlerReachesTheErrorBoxAndTheGridGoesOn) {
     grid->RenderImage();
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(boxes.Calls().size(), 2u);
+}
+
+// Display formats in the platform's mask syntax, text and all, are drawn in the user's separators.
+TEST_F(GridTest, DisplayFormatsWithTextAreDrawnInTheUsersSeparators) {
+    InsertVouchers(5);
+    OpenGrid();
+    ScopedMessageBoxRecorder boxes(IDOK);
+    const QLocale enUs(QLocale::English, QLocale::UnitedStates);
+    const QLocale ptBr(QLocale::Portuguese, QLocale::Brazil);
+    struct Case {
+        const QLocale& locale;
+        const char* mask;
+        const char* text; // of CLIENTE 00002's credit, 20.5
+    };
+    const Case cases[] = {
+        {enUs, "R$ #,##0.00", "R$ 20.50"},
+        {ptBr, "R$ #,##0.00", "R$ 20,50"},
+        {ptBr, "#,##0.00 'BRL'", "20,50 BRL"},
+        {enUs, "#,##0.00;(#,##0.00);-", "20.50"},
+        {ptBr, "000.0", "020,5"},
+    };
+    TField* credito = query->FieldByName("credito");
+    const QFontMetrics metrics(grid->font());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mask);
+        const ScopedFormatSettings settings(c.locale);
+        credito->DisplayFormat = c.mask;
+        const QImage image = grid->RenderImage();
+        QCoreApplication::sendPostedEvents();
+        {
+            const TDataSet::RowView row(*query, 2);
+            EXPECT_EQ(credito->DisplayText(), QString::fromUtf8(c.text));
+        }
+        const TRect cell = grid->CellRect(kCredito, 2);
+        const auto [left, right] = InkSpan(image, cell);
+        ASSERT_NE(left, -1) << "the amount is drawn";
+        EXPECT_NEAR(right + 1 - left, metrics.horizontalAdvance(QString::fromUtf8(c.text)), 3)
+            << "the whole text is drawn";
+        EXPECT_LE(cell.Right - 1 - right, 4) << "right-aligned";
+    }
+    EXPECT_TRUE(boxes.Calls().empty());
+}
+
+// What cannot be drawn is shown in the standard error box once, however often the grid is painted again,
+// and the rest of the grid is still drawn.
+TEST_F(GridTest, AnUnreadableDisplayFormatIsReportedOnceAndTheGridGoesOn) {
+    InsertVouchers(5);
+    OpenGrid();
+    QCoreApplication::processEvents();
+    ScopedMessageBoxRecorder boxes(IDOK);
+    query->FieldByName("credito")->DisplayFormat = "#,##0.00 \"R$"; // the quote is never closed
+    QImage image;
+    for (int paint = 0; paint < 3; ++paint) {
+        image = grid->RenderImage();
+        grid->viewport()->repaint();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(boxes.Calls().size(), 1u) << "once, not once per paint or per cell";
+    EXPECT_TRUE(boxes.Calls()[0].isErrorBox);
+    EXPECT_EQ(boxes.Calls()[0].text,
+              "'#,##0.00 \"R$' is not a valid number format: a quoted text is not closed");
+    EXPECT_EQ(InkSpan(image, grid->CellRect(kCredito, 2)).first, -1) << "the cell stays blank";
+    EXPECT_NE(InkSpan(image, grid->CellRect(kNome, 2)).first, -1) << "the other cells are drawn";
+    EXPECT_NE(InkSpan(image, grid->CellRect(kControle, 4)).first, -1);
+    EXPECT_NE(InkSpan(image, grid->TitleRect(kCredito)).first, -1) << "and the titles";
+
+    // The list opened again reports it again, once.
+    query->Close();
+    query->Open();
+    query->FieldByName("credito")->DisplayFormat = "#,##0.00 \"R$"; // its fields are made anew
+    for (int paint = 0; paint < 2; ++paint) {
+        grid->RenderImage();
+        QCoreApplication::sendPostedEvents();
+    }
+    EXPECT_EQ(boxes.Calls().size(), 2u);
+
+    // A draw handler that fails on every paint is reported once too.
+    query->FieldByName("credito")->DisplayFormat = "#,##0.00";
+    grid->OnDrawColumnCell = [](TObject*, const TRect&, int, TColumn*, TGridDrawState) {
+        throw std::runtime_error("draw handler failed");
+    };
+    for (int paint = 0; paint < 3; ++paint) {
+        grid->RenderImage();
+        QCoreApplication::sendPostedEvents();
+    }
+    ASSERT_EQ(boxes.Calls().size(), 3u);
+    EXPECT_EQ(boxes.Calls()[2].text, "draw handler failed");
 }
 
 // --- cost ------------------------------------------------------------------------------------------------
