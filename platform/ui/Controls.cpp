@@ -1,6 +1,7 @@
 #include "platform/ui/Controls.h"
 
 #include "platform/ui/Forms.h"
+#include "platform/ui/Keyboard.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -167,7 +168,9 @@ TControl::TControl(QWidget& self)
     : widget_(self)
     , font_(std::make_unique<TFont>(self, [this] { ApplyFont(); }))
     , Font(font_.get())
-    , creationIndex_(++lastCreationIndex) {}
+    , creationIndex_(++lastCreationIndex) {
+    InstallAltKeyRule();
+}
 
 TControl::~TControl() = default;
 

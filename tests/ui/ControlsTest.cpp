@@ -16,8 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -207,6 +210,63 @@ TEST_F(Mnemonics, ADisabledButtonIsNotPressed) {
     ToolButton6->Enabled = false;
     Press(Qt::Key_F);
     EXPECT_EQ(clicks[ToolButton6], 0);
+}
+
+// On the operator's desktop Alt with a letter never types: it presses the button whose letter it is, or
+// does nothing at all. Key handlers still see the key.
+TEST_F(Mnemonics, AltWithALetterTypesNothingIntoEditsOrMemos) {
+    auto* edtLocalizar = new TEdit(&form);
+    edtLocalizar->SetBounds(4, 100, 200, 22);
+    edtLocalizar->CharCase = ecUpperCase;
+    auto* Memo1 = new TMemo(&form);
+    Memo1->SetBounds(250, 100, 200, 60);
+    std::vector<std::pair<quint16, TShiftState>> keysSeen;
+    edtLocalizar->OnKeyDown = [&](TObject*, quint16& Key, TShiftState Shift) {
+        if (Key != VK_MENU && Key != VK_SHIFT && Key != VK_CONTROL) // the modifiers go down first
+            keysSeen.emplace_back(Key, Shift);
+    };
+
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        TObject* pressed; // the button it presses, if any
+    };
+    const Case cases[] = {
+        {"a label's letter", Qt::Key_A, Qt::AltModifier, nullptr},
+        {"a letter nothing takes", Qt::Key_M, Qt::AltModifier, nullptr},
+        {"with Shift", Qt::Key_M, Qt::AltModifier | Qt::ShiftModifier, nullptr},
+        {"with Ctrl", Qt::Key_M, Qt::AltModifier | Qt::ControlModifier, nullptr},
+        {"a digit", Qt::Key_5, Qt::AltModifier, nullptr},
+        {"a button's letter", Qt::Key_N, Qt::AltModifier, SpeedButton3},
+    };
+    for (QWidget* editor : {static_cast<QWidget*>(edtLocalizar), static_cast<QWidget*>(Memo1)}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (editor == Memo1 ? " in the memo" : " in the edit"));
+            edtLocalizar->Text = "JO";
+            Memo1->Text = "JO";
+            editor->setFocus();
+            for (auto& [sender, count] : clicks)
+                count = 0;
+            QTest::keyClick(editor, c.key, c.modifiers);
+            EXPECT_EQ(edtLocalizar->Text(), "JO");
+            EXPECT_EQ(Memo1->Text(), "JO");
+            for (const auto& [sender, count] : clicks)
+                EXPECT_EQ(count, sender == c.pressed ? 1 : 0);
+        }
+    }
+    // The handler of the edit heard each of its Alt keys, with Alt.
+    ASSERT_EQ(keysSeen.size(), std::size(cases) - 1) << "all but the button's, which the button took";
+    EXPECT_EQ(keysSeen[0].first, 'A');
+    EXPECT_TRUE(keysSeen[0].second.Contains(ssAlt));
+
+    // Without Alt the letters are typed.
+    edtLocalizar->setFocus();
+    QTest::keyClick(edtLocalizar, Qt::Key_M);
+    EXPECT_EQ(edtLocalizar->Text(), "JOM");
+    Memo1->setFocus();
+    QTest::keyClick(Memo1, Qt::Key_M);
+    EXPECT_EQ(Memo1->Text(), "mJO"); // typed where the cursor stands, at the start
 }
 
 struct CaseTyping {

@@ -1,0 +1,8 @@
+#pragma once
+// Keyboard rules that hold for every control of the program, whatever Qt widget it is built on.
+
+// Alt with a key types nothing. Alt with an underlined letter presses that control's button; an Alt
+// combination that no control takes does nothing at all, where Qt would type the letter into the focused
+// edit. Key handlers still see the key (with ssAlt). Installed once for the whole application, the first
+// time a control is created.
+void InstallAltKeyRule();
