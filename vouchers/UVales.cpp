@@ -188,7 +188,6 @@ void TFrmVales::CreateComponents() {
     Panel1->Caption = QStringLiteral("MANUTENÇÃO DE VALES");
     Panel1->Color = kStripColor;
     StripFont(*Panel1->Font, 16);
-    Panel1->BevelOuter = bvNone;
     Panel1->BorderStyle = bsSingle;
     Panel1->BorderWidth = 2;
 
@@ -247,7 +246,6 @@ void TFrmVales::CreateComponents() {
     Panel3->Caption = MakerBanner();
     Panel3->Color = kStripColor;
     StripFont(*Panel3->Font, 12);
-    Panel3->BevelOuter = bvNone;
     Panel3->BorderStyle = bsSingle;
     Panel3->BorderWidth = 2;
 
@@ -321,7 +319,7 @@ void TFrmVales::CreateComponents() {
     Shape2->Shape = stRectangle;
 
     Label2 = new TLabel(GroupBox2);
-    Label2->AutoSize = true;
+    Label2->AutoSize = false; // the designed box, whatever the font's metrics here
     Label2->SetBounds(254, 102, 79, 20);
     Label2->Caption = QStringLiteral("Data Inicial");
     SansFont(*Label2->Font, 12);
@@ -329,7 +327,7 @@ void TFrmVales::CreateComponents() {
     DTI->SetBounds(340, 102, 105, 21);
     DTI->TabOrder = 2;
     Label1 = new TLabel(GroupBox2);
-    Label1->AutoSize = true;
+    Label1->AutoSize = false; // the designed box, whatever the font's metrics here
     Label1->SetBounds(454, 102, 73, 20);
     Label1->Caption = QStringLiteral("Data Final");
     SansFont(*Label1->Font, 12);
