@@ -13,6 +13,12 @@ public:
     QString Message() const { return QString::fromUtf8(what()); }
 };
 
+// A row that another user changed or removed since it was read: the write it was meant for was not made.
+class EStaleRecord : public EDatabaseError {
+public:
+    using EDatabaseError::EDatabaseError;
+};
+
 // An error reported by the server or by the client library, with its error number.
 class EMySqlError : public EDatabaseError {
 public:

@@ -2,6 +2,10 @@
 
 #include "platform/data/DataError.h"
 #include "platform/data/DataSource.h"
+#include "platform/data/TextOrder.h"
+#include "platform/sys/Regional.h"
+
+#include <QCollator>
 
 #include <algorithm>
 #include <exception>
@@ -205,6 +209,10 @@ CellValue TDataSet::ReadCell(const TField& field) const {
         if (state_ == TDataSetState::dsInsert)
             return std::monostate{};
     }
+    return StoredValue(field);
+}
+
+CellValue TDataSet::StoredValue(const TField& field) const {
     const int row = ActivePhysicalRow();
     const int col = field.StoreColumn();
     if (row < 0 || col < 0)
@@ -435,6 +443,28 @@ void TDataSet::Post() {
     Notify(TDataEvent::DataSetChange);
 }
 
+TDataSet::ClientMark TDataSet::Mark() const {
+    return {Active(), store_.RowCount(), Active() ? ActivePhysicalRow() : -1};
+}
+
+void TDataSet::RollbackTo(const ClientMark& mark) {
+    if (!Active())
+        return;
+    Cancel();
+    if (!mark.active) {
+        // Opened since: what it holds now came after the mark.
+        Close();
+        return;
+    }
+    // The store only grows; rows forgotten here stay unused in it until the next open.
+    std::erase_if(order_, [&](std::uint32_t physical) { return physical >= mark.rows; });
+    const auto at = std::find(order_.begin(), order_.end(), static_cast<std::uint32_t>(mark.physical));
+    current_ = at == order_.end() ? (order_.empty() ? -1 : 0) : static_cast<int>(at - order_.begin());
+    bof_ = current_ <= 0;
+    eof_ = order_.empty();
+    Notify(TDataEvent::DataSetChange);
+}
+
 void TDataSet::Delete() {
     CheckActive();
     if (state_ == TDataSetState::dsInsert) {
@@ -459,7 +489,7 @@ void TDataSet::SetIndexFieldNames(const QString& names) {
     indexFieldNames_ = names;
     if (Active()) {
         const int physical = ActivePhysicalRow();
-        std::iota(order_.begin(), order_.end(), 0u);
+        ServerOrder();
         Sort();
         if (physical >= 0)
             current_ = static_cast<int>(
@@ -468,6 +498,27 @@ void TDataSet::SetIndexFieldNames(const QString& names) {
         Notify(TDataEvent::DataSetChange);
     }
 }
+
+void TDataSet::ServerOrder() {
+    // Physical rows are numbered in the order they came, rows posted since at the end. Rows the client
+    // let go of (deleted ones) are missing from the list and must stay out of it.
+    if (order_.size() == store_.RowCount())
+        std::iota(order_.begin(), order_.end(), 0u);
+    else
+        std::sort(order_.begin(), order_.end());
+}
+
+namespace {
+
+// Compares two texts as the collator orders them, through the same keys a full sort ranks them by.
+int CompareText(const QCollator& collator, std::string_view a, std::string_view b) {
+    const auto key = [&](std::string_view t) {
+        return collator.sortKey(QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())));
+    };
+    return key(a).compare(key(b));
+}
+
+} // namespace
 
 bool TDataSet::Less(std::uint32_t a, std::uint32_t b) const {
     for (const SortKey& k : sortKeys_) {
@@ -497,7 +548,7 @@ bool TDataSet::Less(std::uint32_t a, std::uint32_t b) const {
                 break;
             }
             case StoreKind::Text:
-                cmp = store_.Text(c, a).compare(store_.Text(c, b));
+                cmp = CompareText(*collator_, store_.Text(c, a), store_.Text(c, b));
                 break;
             }
         }
@@ -507,13 +558,16 @@ bool TDataSet::Less(std::uint32_t a, std::uint32_t b) const {
     return false;
 }
 
-template <class Key, class KeyOf> void TDataSet::SortByKeys(std::size_t column, KeyOf keyOf) {
+template <class Key, class KeyOf>
+void TDataSet::SortByKeys(std::size_t column, bool descending, KeyOf keyOf) {
+    // Each row's key fetched once; the nulls set apart (they sort before every value), the rest sorted on
+    // plain comparisons.
     std::vector<Key> keys(store_.RowCount());
     for (std::size_t r = 0; r < keys.size(); ++r)
         keys[r] = keyOf(r);
     const auto firstValue = std::stable_partition(order_.begin(), order_.end(),
                                                   [&](std::uint32_t r) { return store_.IsNull(column, r); });
-    if (sortKeys_[0].descending) {
+    if (descending) {
         std::stable_sort(firstValue, order_.end(),
                          [&](std::uint32_t a, std::uint32_t b) { return keys[b] < keys[a]; });
         std::rotate(order_.begin(), firstValue, order_.end()); // nulls last when descending
@@ -534,32 +588,36 @@ void TDataSet::Sort() {
         if (f->StoreColumn() >= 0)
             sortKeys_.push_back({f->StoreColumn(), descending});
     }
+    // Text follows the collation of the regional settings, read afresh for each order; Post places a row
+    // with the same collator, so that it lands where this order would put it.
+    const bool hasText = std::any_of(sortKeys_.begin(), sortKeys_.end(), [this](const SortKey& k) {
+        return store_.Kind(static_cast<std::size_t>(k.storeColumn)) == StoreKind::Text;
+    });
+    collator_ = hasText ? std::make_unique<QCollator>(FormatSettings().Locale.collation()) : nullptr;
     if (sortKeys_.empty() || order_.size() < 2)
         return;
-    if (sortKeys_.size() == 1) {
-        // The common case, a list ordered by one column: fetch each row's key once, set the nulls apart
-        // (they sort before every value) and sort on plain comparisons.
-        const auto c = static_cast<std::size_t>(sortKeys_[0].storeColumn);
+    // One stable pass per column, the last column first: the rows end up ordered by the first column,
+    // rows equal there by the second, and so on, and rows equal in every column keep their order.
+    for (auto k = sortKeys_.rbegin(); k != sortKeys_.rend(); ++k) {
+        const auto c = static_cast<std::size_t>(k->storeColumn);
         switch (store_.Kind(c)) {
         case StoreKind::Text:
-            SortByKeys<std::string_view>(c, [&](std::size_t r) { return store_.Text(c, r); });
+            OrderByRank(order_, RankTexts(store_, c, *collator_), k->descending);
             break;
         case StoreKind::Double:
         case StoreKind::DateTime:
-            SortByKeys<double>(c, [&](std::size_t r) { return store_.Real(c, r); });
+            SortByKeys<double>(c, k->descending, [&](std::size_t r) { return store_.Real(c, r); });
             break;
         case StoreKind::Date:
-            SortByKeys<std::int64_t>(c, [&](std::size_t r) { return std::int64_t{store_.Day(c, r)}; });
+            SortByKeys<std::int64_t>(c, k->descending,
+                                     [&](std::size_t r) { return std::int64_t{store_.Day(c, r)}; });
             break;
         case StoreKind::Int32:
         case StoreKind::Int64:
-            SortByKeys<std::int64_t>(c, [&](std::size_t r) { return store_.Int(c, r); });
+            SortByKeys<std::int64_t>(c, k->descending, [&](std::size_t r) { return store_.Int(c, r); });
             break;
         }
-        return;
     }
-    std::stable_sort(order_.begin(), order_.end(),
-                     [this](std::uint32_t a, std::uint32_t b) { return Less(a, b); });
 }
 
 std::size_t TDataSet::SortedPosition(std::uint32_t physical) const {

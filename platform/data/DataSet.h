@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+class QCollator;
 class TMyDataSource;
 enum class TDataEvent;
 
@@ -71,7 +72,19 @@ public:
     void Delete();
     std::function<void(TDataSet*)> BeforePost;
 
-    // Client-side order: "nomecliente", "a;b", "a DESC". Empty keeps the server's order.
+    // Where the client's rows stand: RollbackTo forgets the rows posted since and returns to the row that
+    // was current, after the database took those rows back (a rolled-back transaction).
+    struct ClientMark {
+        bool active = false;
+        std::size_t rows = 0; // physical rows held
+        int physical = -1;    // the current row
+    };
+    ClientMark Mark() const;
+    void RollbackTo(const ClientMark& mark);
+
+    // Client-side order: "nomecliente", "a;b", "a DESC". Empty keeps the server's order. Text goes in
+    // the order of the user's language (the collation of the regional settings); nulls come first, last
+    // when descending; rows equal in every column of the order keep the server's order.
     const QString& IndexFieldNames() const { return indexFieldNames_; }
     void SetIndexFieldNames(const QString& names);
 
@@ -132,10 +145,14 @@ protected:
     // Fills one store cell from a value of a field's kind.
     void StoreValue(std::size_t storeColumn, std::size_t row, const CellValue& value);
 
-private:
     int IndexOfField(const TField& field) const;
+    // The value of the current row as it was read or last posted, leaving aside an edit under way.
+    CellValue StoredValue(const TField& field) const;
+
+private:
+    void ServerOrder();
     void Sort();
-    template <class Key, class KeyOf> void SortByKeys(std::size_t column, KeyOf keyOf);
+    template <class Key, class KeyOf> void SortByKeys(std::size_t column, bool descending, KeyOf keyOf);
     bool Less(std::uint32_t a, std::uint32_t b) const;
     std::size_t SortedPosition(std::uint32_t physical) const;
     void SetCurrent(int index, bool notify);
@@ -165,6 +182,7 @@ private:
         bool descending;
     };
     std::vector<SortKey> sortKeys_;
+    std::unique_ptr<QCollator> collator_; // orders text; set by Sort when the order has a text column
 
     std::vector<TMyDataSource*> sources_;
 };

@@ -1,10 +1,12 @@
 #include "platform/data/MyConnection.h"
 
 #include "platform/data/DataError.h"
+#include "platform/data/MyStatement.h"
 
 #include <mysql.h>
 
 #include <chrono>
+#include <optional>
 
 namespace {
 
@@ -111,8 +113,78 @@ void TMyConnection::ClearPool() {
 }
 
 MYSQL* TMyConnection::Handle() {
+    if (inTransaction_ && !handle_)
+        throw EDatabaseError(QStringLiteral(
+            "Lost connection to the server during a transaction; nothing of the transaction was stored"));
     Open();
     return handle_.get();
+}
+
+void TMyConnection::StartTransaction() {
+    if (inTransaction_)
+        throw EDatabaseError(QStringLiteral("A transaction is already open"));
+    ExecSQL(QStringLiteral("START TRANSACTION"));
+    inTransaction_ = true;
+}
+
+void TMyConnection::Commit() {
+    if (!inTransaction_)
+        throw EDatabaseError(QStringLiteral("No transaction is open"));
+    try {
+        ExecSQL(QStringLiteral("COMMIT"));
+    } catch (...) {
+        inTransaction_ = false;
+        // Whether the server stored it is unknown; a new connection starts from what it holds.
+        handle_.reset();
+        throw;
+    }
+    inTransaction_ = false;
+}
+
+void TMyConnection::Rollback() noexcept {
+    const bool was = inTransaction_;
+    inTransaction_ = false;
+    if (!was || !handle_)
+        return;
+    NotifyStatement(QStringLiteral("ROLLBACK"));
+    if (mysql_query(handle_.get(), "ROLLBACK") != 0)
+        handle_.reset(); // closing the connection makes the server undo it
+}
+
+namespace {
+class FirstInteger : public ResultSink {
+public:
+    void Columns(const std::vector<ResultColumn>&) override {}
+    void Row(const std::vector<CellRef>& cells) override {
+        if (!cells.empty() && cells[0].form == CellRef::Form::Int)
+            value = cells[0].integer;
+        else if (!cells.empty() && cells[0].form == CellRef::Form::Text)
+            value =
+                QByteArray(cells[0].text.data(), static_cast<qsizetype>(cells[0].text.size())).toLongLong();
+    }
+    std::optional<std::int64_t> value;
+};
+} // namespace
+
+bool TMyConnection::GetLock(const QString& name, int timeoutSeconds) {
+    FirstInteger result;
+    RunQuery(*this, QStringLiteral("SELECT GET_LOCK(?, ?)"),
+             {{TFieldType::ftString, name.toUtf8()},
+              {TFieldType::ftLargeint, static_cast<std::int64_t>(timeoutSeconds)}},
+             result);
+    return result.value && *result.value == 1;
+}
+
+void TMyConnection::ReleaseLock(const QString& name) noexcept {
+    if (!handle_)
+        return; // the lock went with the connection
+    try {
+        FirstInteger result;
+        RunQuery(*this, QStringLiteral("SELECT RELEASE_LOCK(?)"), {{TFieldType::ftString, name.toUtf8()}},
+                 result);
+    } catch (...) {
+        handle_.reset(); // a connection that cannot be told to release is dropped, which releases it
+    }
 }
 
 void TMyConnection::ConnectionLost() {

@@ -44,6 +44,21 @@ public:
     // Runs a statement that returns no rows.
     void ExecSQL(const QString& sql);
 
+    // One database transaction at a time. While it is open a lost connection is not opened again behind
+    // its back: every statement fails until Rollback, so no write can land outside the transaction.
+    void StartTransaction();
+    // Throws if the server did not confirm; the transaction is over either way.
+    void Commit();
+    // Undoes what the transaction wrote. Never throws: when the server cannot be told, the connection is
+    // dropped, and the server undoes the transaction itself.
+    void Rollback() noexcept;
+    bool InTransaction() const { return inTransaction_; }
+
+    // A named lock of the server, held by this connection until released or until the connection goes.
+    // False when another connection held it for the whole timeout.
+    bool GetLock(const QString& name, int timeoutSeconds);
+    void ReleaseLock(const QString& name) noexcept;
+
     // Sees every statement text as it goes to the server (with ? for bound parameters).
     void SetStatementObserver(std::function<void(const QString&)> observer) {
         observer_ = std::move(observer);
@@ -80,6 +95,7 @@ private:
 
     Handle_ handle_;
     PoolKey handleKey_;
+    bool inTransaction_ = false;
     std::function<void(const QString&)> observer_;
 };
 

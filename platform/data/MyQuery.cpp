@@ -289,7 +289,8 @@ void TMyQuery::InternalOpen() {
         haveMasterValue_ = true;
         return;
     }
-    const ParsedStatement parsed = ParseNamedParameters(StatementText());
+    const QString sql = AppendOnly ? AddCondition(StatementText(), QStringLiteral("1 = 0")) : StatementText();
+    const ParsedStatement parsed = ParseNamedParameters(sql);
     Fetch(parsed.serverText, ValuesFor(parsed.placeholders, {}));
 }
 
@@ -337,11 +338,34 @@ void TMyQuery::InternalPost(bool inserting, const std::vector<int>& assigned) {
     for (const QString& c : columns)
         sets << c + QStringLiteral(" = ?");
     values.push_back(CurrentKey());
-    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                            .arg(QuoteName(table_), sets.join(QStringLiteral(", ")), QuoteName(keyColumn_));
+    QString where = QuoteName(keyColumn_) + QStringLiteral(" = ?");
+    for (TField* f : checkUnchanged_) {
+        const int fi = IndexOfField(*f);
+        const QString& column = fi < 0 ? QString() : columnOfField_[static_cast<std::size_t>(fi)];
+        if (column.isEmpty())
+            throw EDatabaseError(
+                ErrorPrefix() +
+                QStringLiteral("Field '%1' has no table column to check").arg(f->FieldName()));
+        // Null-safe: a value read as null must still be null.
+        where += QStringLiteral(" AND ") + QuoteName(column) + QStringLiteral(" <=> ?");
+        values.push_back({f->DataType(), StoredValue(*f)});
+    }
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                            .arg(QuoteName(table_), sets.join(QStringLiteral(", ")), where);
     const CommandResult r = RunCommand(Conn(), sql, values);
     if (r.affectedRows == 0)
-        throw EDatabaseError(ErrorPrefix() + QStringLiteral("Record not found or changed by another user"));
+        throw EStaleRecord(ErrorPrefix() + QStringLiteral("Record not found or changed by another user"));
+}
+
+void TMyQuery::PostChecked(const std::vector<TField*>& unchanged) {
+    checkUnchanged_ = unchanged;
+    try {
+        Post();
+    } catch (...) {
+        checkUnchanged_.clear();
+        throw;
+    }
+    checkUnchanged_.clear();
 }
 
 BoundValue TMyQuery::CurrentKey() const {

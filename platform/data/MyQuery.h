@@ -74,6 +74,14 @@ public:
     void ExecSQL();
     std::uint64_t RowsAffected() const { return rowsAffected_; }
 
+    // Posts the edited row only if the given fields still hold, in the database, the values this data set
+    // read; otherwise nothing is written, the row keeps its edit and EStaleRecord is raised.
+    void PostChecked(const std::vector<TField*>& unchanged);
+
+    // A query that is opened only to append rows: opening reads the result's columns and none of its
+    // rows, so a large table is never fetched to the client for it.
+    bool AppendOnly = false;
+
     // Re-reads the current row from its table (by its key). Deleted rows are not looked for.
     void RefreshQuick(bool checkDeleted);
 
@@ -114,6 +122,7 @@ private:
     QString table_;
     std::vector<QString> columnOfField_; // server column name of each field
     QString keyColumn_;
+    std::vector<TField*> checkUnchanged_; // for the post under way
 };
 
 class TMyTable : public TMyQuery {
