@@ -11,6 +11,8 @@ int main(int argc, char** argv) {
     Application->MainFormOnTaskBar = true;
     Application->CreateForm(DM);
     Application->CreateForm(FrmVales);
+    // The report menu's handler is defined with the report's dialog, which the main window does not know.
+    FrmVales->ValesIndividualnoPeriodo1->OnClick = Bind(FrmVales, &TFrmVales::ValesIndividualnoPeriodo1Click);
     Application->Run();
     return 0;
 }
