@@ -20,7 +20,6 @@ namespace {
 
 constexpr int kIndicatorWidth = 11;
 constexpr int kTextMargin = 2;
-constexpr int kResizeZone = 2; // pixels either side of a title's right edge that start a resize
 constexpr int kMinColumnWidth = 4;
 
 QRect ToQRect(const TRect& r) {
@@ -75,22 +74,6 @@ void TDBGridColumns::Clear() {
 }
 
 // --- geometry --------------------------------------------------------------------------------------------
-
-struct TCRDBGrid::Geometry {
-    int width = 0;
-    int height = 0;
-    int vLine = 0;          // width of the column lines
-    int hLine = 0;          // height of the row lines
-    int indicatorWidth = 0; // with its line
-    int titleHeight = 0;    // with its line; 0 without titles
-    int rowHeight = 0;      // a data cell, without its line
-    int rowPitch = 0;
-    int statusHeight = 0;
-    int dataTop = 0;
-    int dataBottom = 0;
-    int visibleRows = 0; // whole rows
-    int hOffset = 0;
-};
 
 TCRDBGrid::TCRDBGrid(QWidget* AParent)
     : TWinControl<QAbstractScrollArea>(AParent)
@@ -212,47 +195,31 @@ std::vector<TColumn*> TCRDBGrid::VisibleColumns() const {
     return columns;
 }
 
-TCRDBGrid::Geometry TCRDBGrid::Layout() const {
-    Geometry g;
-    g.width = viewport()->width();
-    g.height = viewport()->height();
-    g.vLine = Has(dgColLines) ? 1 : 0;
-    g.hLine = Has(dgRowLines) ? 1 : 0;
-    g.indicatorWidth = Has(dgIndicator) ? kIndicatorWidth + g.vLine : 0;
+TGridGeometry TCRDBGrid::Layout() const {
+    TGridMetrics m;
+    m.width = viewport()->width();
+    m.height = viewport()->height();
+    m.colLine = Has(dgColLines) ? 1 : 0;
+    m.rowLine = Has(dgRowLines) ? 1 : 0;
+    m.indicatorWidth = Has(dgIndicator) ? kIndicatorWidth + m.colLine : 0;
     const QFontMetrics fm(font());
-    g.rowHeight = fm.height() + 3;
-    g.rowPitch = g.rowHeight + g.hLine;
-    g.titleHeight = Has(dgTitles) ? QFontMetrics(titleFontHolder_->font()).height() + 4 + g.hLine : 0;
-    g.statusHeight = fm.height() + 6;
-    g.dataTop = g.titleHeight;
-    g.dataBottom = std::max(g.dataTop, g.height - g.statusHeight);
-    g.visibleRows = (g.dataBottom - g.dataTop) / g.rowPitch;
-    g.hOffset = horizontalScrollBar()->value();
-    return g;
-}
-
-int TCRDBGrid::ColumnLeft(const Geometry& g, int column) const {
-    const auto columns = VisibleColumns();
-    int x = g.indicatorWidth - g.hOffset;
-    for (int i = 0; i < column && i < static_cast<int>(columns.size()); ++i)
-        x += columns[static_cast<std::size_t>(i)]->Width + g.vLine;
-    return x;
-}
-
-int TCRDBGrid::TotalColumnsWidth(const Geometry& g) const {
-    int total = 0;
+    m.rowHeight = fm.height() + 3;
+    m.titleHeight = Has(dgTitles) ? QFontMetrics(titleFontHolder_->font()).height() + 4 + m.rowLine : 0;
+    m.statusHeight = fm.height() + 6;
+    m.hOffset = horizontalScrollBar()->value();
+    std::vector<int> widths;
     for (const TColumn* c : VisibleColumns())
-        total += c->Width + g.vLine;
-    return total;
+        widths.push_back(c->Width);
+    return TGridGeometry(m, std::move(widths), RecordCount(), topRow_);
+}
+
+int TCRDBGrid::RecordCount() const {
+    const TDataSet* ds = ActiveDataSet(*this);
+    return ds ? ds->RecordCount() : 0;
 }
 
 int TCRDBGrid::VisibleRowCount() const {
-    return std::max(1, Layout().visibleRows);
-}
-
-int TCRDBGrid::MaxTopRow() const {
-    const TDataSet* ds = ActiveDataSet(*this);
-    return ds ? std::max(0, ds->RecordCount() - VisibleRowCount()) : 0;
+    return std::max(1, Layout().VisibleRows());
 }
 
 int TCRDBGrid::FirstVisibleRow() const {
@@ -267,23 +234,23 @@ void TCRDBGrid::LayoutChanged() {
 }
 
 void TCRDBGrid::UpdateScrollBars() {
-    const Geometry g = Layout();
-    const int maxTop = MaxTopRow();
+    const TGridGeometry g = Layout();
+    const int maxTop = g.MaxTopRow();
     QScrollBar* v = verticalScrollBar();
-    v->setPageStep(std::max(1, g.visibleRows));
+    v->setPageStep(std::max(1, g.VisibleRows()));
     v->setRange(0, maxTop);
     topRow_ = std::clamp(topRow_, 0, maxTop);
     v->setValue(topRow_);
 
-    const int room = std::max(0, g.width - g.indicatorWidth);
+    const int room = g.ColumnRoom();
     QScrollBar* h = horizontalScrollBar();
     h->setPageStep(std::max(1, room));
     h->setSingleStep(16);
-    h->setRange(0, std::max(0, TotalColumnsWidth(g) - room));
+    h->setRange(0, std::max(0, g.ColumnsWidth() - room));
 }
 
 void TCRDBGrid::SetTopRow(int topRow) {
-    topRow_ = std::clamp(topRow, 0, MaxTopRow());
+    topRow_ = std::clamp(topRow, 0, Layout().MaxTopRow());
     verticalScrollBar()->setValue(topRow_);
     viewport()->update();
 }
@@ -298,14 +265,7 @@ void TCRDBGrid::KeepCurrentVisible() {
         SetTopRow(topRow_);
         return;
     }
-    const int current = ds->RecNo() - 1;
-    const int visible = VisibleRowCount();
-    int top = topRow_;
-    if (current < top)
-        top = current;
-    else if (current >= top + visible)
-        top = current - visible + 1;
-    SetTopRow(top);
+    SetTopRow(Layout().TopRowShowing(ds->RecNo() - 1));
 }
 
 void TCRDBGrid::scrollContentsBy(int, int) {
@@ -330,32 +290,15 @@ void TCRDBGrid::showEvent(QShowEvent* event) {
 }
 
 TRect TCRDBGrid::CellRect(int dataCol, int recNo) const {
-    const auto columns = VisibleColumns();
-    const TDataSet* ds = ActiveDataSet(*this);
-    const Geometry g = Layout();
-    const int row = recNo - 1 - topRow_;
-    if (!ds || dataCol < 0 || dataCol >= static_cast<int>(columns.size()) || recNo < 1 ||
-        recNo > ds->RecordCount() || row < 0)
-        return {};
-    const int top = g.dataTop + row * g.rowPitch;
-    if (top >= g.dataBottom)
-        return {};
-    const int left = ColumnLeft(g, dataCol);
-    return {left, top, left + columns[static_cast<std::size_t>(dataCol)]->Width, top + g.rowHeight};
+    return Layout().CellRect(dataCol, recNo);
 }
 
 TRect TCRDBGrid::TitleRect(int dataCol) const {
-    const auto columns = VisibleColumns();
-    const Geometry g = Layout();
-    if (g.titleHeight == 0 || dataCol < 0 || dataCol >= static_cast<int>(columns.size()))
-        return {};
-    const int left = ColumnLeft(g, dataCol);
-    return {left, 0, left + columns[static_cast<std::size_t>(dataCol)]->Width, g.titleHeight - g.hLine};
+    return Layout().TitleRect(dataCol);
 }
 
 TRect TCRDBGrid::StatusRect() const {
-    const Geometry g = Layout();
-    return {0, g.dataBottom, g.width, g.height};
+    return Layout().StatusRect();
 }
 
 QString TCRDBGrid::StatusText() const {
@@ -377,7 +320,7 @@ void TCRDBGrid::paintEvent(QPaintEvent*) {
     // Nothing thrown while painting may reach Qt: what fails is reported after the paint, and the rest of
     // the grid is still drawn.
     try {
-        const Geometry g = Layout();
+        const TGridGeometry g = Layout();
         p.fillRect(viewport()->rect(), palette().color(QPalette::Base));
         try {
             PaintRows(p, g);
@@ -458,21 +401,22 @@ void TCRDBGrid::DrawIndicator(QPainter& p, const QRect& r) {
     p.restore();
 }
 
-void TCRDBGrid::PaintTitles(QPainter& p, const Geometry& g) {
-    if (g.titleHeight == 0)
+void TCRDBGrid::PaintTitles(QPainter& p, const TGridGeometry& g) {
+    const TGridMetrics& m = g.Metrics();
+    if (m.titleHeight == 0)
         return;
-    const int cellHeight = g.titleHeight - g.hLine;
-    if (g.indicatorWidth > 0)
-        PaintFixedCell(p, QRect(0, 0, g.indicatorWidth - g.vLine, cellHeight), {gdFixed});
+    const int cellHeight = m.titleHeight - m.rowLine;
+    if (m.indicatorWidth > 0)
+        PaintFixedCell(p, QRect(0, 0, m.indicatorWidth - m.colLine, cellHeight), {gdFixed});
     const auto columns = VisibleColumns();
     p.save();
-    p.setClipRect(QRect(g.indicatorWidth, 0, std::max(0, g.width - g.indicatorWidth), g.titleHeight));
+    p.setClipRect(QRect(m.indicatorWidth, 0, g.ColumnRoom(), m.titleHeight));
     p.setFont(titleFontHolder_->font());
-    int x = g.indicatorWidth - g.hOffset;
-    for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
+    for (int i = 0; i < g.ColumnCount(); ++i) {
         const TColumn* column = columns[static_cast<std::size_t>(i)];
-        const int w = column->Width;
-        if (x + w >= g.indicatorWidth && x < g.width) {
+        const int x = g.ColumnLeft(i);
+        const int w = g.ColumnRight(i) - x;
+        if (x + w >= m.indicatorWidth && x < m.width) {
             TGridDrawState state{gdFixed};
             if (Has(dgTitleHotTrack) && i == hotColumn_)
                 state << gdHotTrack;
@@ -486,21 +430,20 @@ void TCRDBGrid::PaintTitles(QPainter& p, const Geometry& g) {
                        HorizontalAlignment(column->Title.Alignment) | Qt::AlignVCenter | Qt::TextSingleLine,
                        column->TitleText());
         }
-        x += w + g.vLine;
     }
     p.restore();
-    if (g.hLine > 0) {
+    if (m.rowLine > 0) {
         p.setPen(palette().color(QPalette::Dark));
-        p.drawLine(0, cellHeight, std::min(g.width, x), cellHeight);
+        p.drawLine(0, cellHeight, std::min(m.width, g.ColumnLeft(g.ColumnCount())), cellHeight);
     }
 }
 
-void TCRDBGrid::PaintRows(QPainter& p, const Geometry& g) {
+void TCRDBGrid::PaintRows(QPainter& p, const TGridGeometry& g) {
     TDataSet* ds = ActiveDataSet(*this);
     if (!ds)
         return;
+    const TGridMetrics& m = g.Metrics();
     const auto columns = VisibleColumns();
-    const int count = ds->RecordCount();
     const int current = ds->RecNo();
     const bool focused = hasFocus();
     const bool showSelection = focused || Has(dgAlwaysShowSelection);
@@ -508,73 +451,72 @@ void TCRDBGrid::PaintRows(QPainter& p, const Geometry& g) {
     const QColor lineColor = palette().color(QPalette::Mid);
     const TColor background = Color;
     const TColor text = Font->Color;
-    const int right = std::min(g.width, g.indicatorWidth - g.hOffset + TotalColumnsWidth(g));
-    const QRect dataClip(g.indicatorWidth, g.dataTop, std::max(0, g.width - g.indicatorWidth),
-                         g.dataBottom - g.dataTop);
+    const int right = std::min(m.width, g.ColumnLeft(g.ColumnCount()));
+    const QRect rowsClip(0, g.DataTop(), m.width, g.DataBottom() - g.DataTop());
+    const QRect dataClip(m.indicatorWidth, g.DataTop(), g.ColumnRoom(), g.DataBottom() - g.DataTop());
 
     bool handlerFailed = false;
     // Whole rows, and the part of one more that fits.
-    for (int y = g.dataTop, recNo = topRow_ + 1; y < g.dataBottom && recNo <= count;
-         y += g.rowPitch, ++recNo) {
+    for (int recNo = g.FirstRowShown(); recNo > 0 && recNo <= g.LastRowShown(); ++recNo) {
+        const int y = g.RowTop(recNo);
         const bool isCurrent = recNo == current;
         // The row being edited shows its edited values; every other row is read where it lies.
         std::optional<TDataSet::RowView> view;
         if (!(isCurrent && ds->State() == TDataSetState::dsEdit))
             view.emplace(*ds, recNo);
-        p.setClipRect(QRect(0, g.dataTop, g.width, g.dataBottom - g.dataTop));
-        if (g.indicatorWidth > 0) {
-            const QRect r(0, y, g.indicatorWidth - g.vLine, g.rowHeight);
+        p.setClipRect(rowsClip);
+        if (m.indicatorWidth > 0) {
+            const QRect r(0, y, m.indicatorWidth - m.colLine, m.rowHeight);
             PaintFixedCell(p, r, {gdFixed});
             if (isCurrent)
                 DrawIndicator(p, r);
         }
         p.setClipRect(dataClip);
-        int x = g.indicatorWidth - g.hOffset;
-        for (int col = 0; col < static_cast<int>(columns.size()); ++col) {
+        for (int col = 0; col < g.ColumnCount(); ++col) {
             TColumn* column = columns[static_cast<std::size_t>(col)];
-            const int w = column->Width;
-            if (x + w >= g.indicatorWidth && x < g.width) {
-                const TRect rect{x, y, x + w, y + g.rowHeight};
-                TGridDrawState state;
-                if (isCurrent && (rowSelect || col == selectedCol_)) {
-                    state << gdSelected;
-                    if (rowSelect)
-                        state << gdRowSelected;
-                    if (focused && col == selectedCol_)
-                        state << gdFocused;
-                }
-                const bool highlighted = state.Contains(gdSelected) && showSelection;
-                canvas_.Brush.Color = highlighted ? clHighlight : background;
-                canvas_.Font.Color = highlighted ? clHighlightText : text;
-                // A cell whose text cannot be made (a display format it cannot read) stays blank.
+            const int x = g.ColumnLeft(col);
+            const int w = g.ColumnRight(col) - x;
+            if (x + w < m.indicatorWidth || x >= m.width)
+                continue;
+            const TRect rect{x, y, x + w, y + m.rowHeight};
+            TGridDrawState state;
+            if (isCurrent && (rowSelect || col == selectedCol_)) {
+                state << gdSelected;
+                if (rowSelect)
+                    state << gdRowSelected;
+                if (focused && col == selectedCol_)
+                    state << gdFocused;
+            }
+            const bool highlighted = state.Contains(gdSelected) && showSelection;
+            canvas_.Brush.Color = highlighted ? clHighlight : background;
+            canvas_.Font.Color = highlighted ? clHighlightText : text;
+            // A cell whose text cannot be made (a display format it cannot read) stays blank.
+            try {
+                DefaultDrawColumnCell(rect, col, column, state);
+            } catch (...) {
+                DeferPaintError(std::current_exception());
+            }
+            if (highlighted && focused && !rowSelect) {
+                p.setPen(QPen(ColorFromTColor(clHighlightText), 1, Qt::DotLine));
+                p.drawRect(ToQRect(rect).adjusted(0, 0, -1, -1));
+            }
+            // After a handler has failed, the rest of this paint does without it.
+            if (OnDrawColumnCell && !handlerFailed) {
                 try {
-                    DefaultDrawColumnCell(rect, col, column, state);
+                    OnDrawColumnCell(this, rect, col, column, state);
                 } catch (...) {
+                    handlerFailed = true;
                     DeferPaintError(std::current_exception());
                 }
-                if (highlighted && focused && !rowSelect) {
-                    p.setPen(QPen(ColorFromTColor(clHighlightText), 1, Qt::DotLine));
-                    p.drawRect(ToQRect(rect).adjusted(0, 0, -1, -1));
-                }
-                // After a handler has failed, the rest of this paint does without it.
-                if (OnDrawColumnCell && !handlerFailed) {
-                    try {
-                        OnDrawColumnCell(this, rect, col, column, state);
-                    } catch (...) {
-                        handlerFailed = true;
-                        DeferPaintError(std::current_exception());
-                    }
-                }
-                if (g.vLine > 0) {
-                    p.setPen(lineColor);
-                    p.drawLine(x + w, y, x + w, y + g.rowHeight - 1 + g.hLine);
-                }
             }
-            x += w + g.vLine;
+            if (m.colLine > 0) {
+                p.setPen(lineColor);
+                p.drawLine(x + w, y, x + w, y + m.rowHeight - 1 + m.rowLine);
+            }
         }
-        if (g.hLine > 0) {
+        if (m.rowLine > 0) {
             p.setPen(lineColor);
-            p.drawLine(g.indicatorWidth, y + g.rowHeight, right - 1, y + g.rowHeight);
+            p.drawLine(m.indicatorWidth, y + m.rowHeight, right - 1, y + m.rowHeight);
         }
     }
     p.setClipping(false);
@@ -599,8 +541,8 @@ void TCRDBGrid::DefaultDrawColumnCell(const TRect& Rect, int, TColumn* Column, T
     DrawCellText(*p, Rect, Column, ColorFromTColor(canvas_.Font.Color));
 }
 
-void TCRDBGrid::PaintStatus(QPainter& p, const Geometry& g) {
-    const QRect r(0, g.dataBottom, g.width, g.height - g.dataBottom);
+void TCRDBGrid::PaintStatus(QPainter& p, const TGridGeometry& g) {
+    const QRect r = ToQRect(g.StatusRect());
     if (r.height() <= 0)
         return;
     p.fillRect(r, palette().color(QPalette::Button));
@@ -613,54 +555,6 @@ void TCRDBGrid::PaintStatus(QPainter& p, const Geometry& g) {
 
 // --- mouse -----------------------------------------------------------------------------------------------
 
-TCRDBGrid::Hit TCRDBGrid::HitTest(const QPoint& pos) const {
-    const Geometry g = Layout();
-    const auto columns = VisibleColumns();
-    Hit hit;
-    if (pos.y() < 0 || pos.x() < 0 || pos.x() >= g.width)
-        return hit;
-    if (pos.y() >= g.dataBottom) {
-        hit.kind = HitKind::Status;
-        return hit;
-    }
-    const bool inTitles = pos.y() < g.dataTop;
-    if (!inTitles) {
-        const int row = (pos.y() - g.dataTop) / g.rowPitch;
-        const TDataSet* ds = ActiveDataSet(*this);
-        if (!ds || topRow_ + row >= ds->RecordCount())
-            return hit;
-        hit.recNo = topRow_ + row + 1;
-    }
-    if (pos.x() < g.indicatorWidth) {
-        hit.kind = inTitles ? HitKind::None : HitKind::Indicator;
-        return hit;
-    }
-    // The zone around a title's right edge resizes that column, also where it reaches into the next one.
-    if (inTitles && Has(dgColumnResize)) {
-        int x = g.indicatorWidth - g.hOffset;
-        for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
-            x += columns[static_cast<std::size_t>(i)]->Width;
-            if (std::abs(pos.x() - x) <= kResizeZone) {
-                hit.kind = HitKind::TitleEdge;
-                hit.column = i;
-                return hit;
-            }
-            x += g.vLine;
-        }
-    }
-    int x = g.indicatorWidth - g.hOffset;
-    for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
-        const int next = x + columns[static_cast<std::size_t>(i)]->Width + g.vLine;
-        if (pos.x() >= x && pos.x() < next) {
-            hit.kind = inTitles ? HitKind::Title : HitKind::Cell;
-            hit.column = i;
-            return hit;
-        }
-        x = next;
-    }
-    return hit;
-}
-
 void TCRDBGrid::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {
         TWinControl<QAbstractScrollArea>::mousePressEvent(event);
@@ -668,11 +562,12 @@ void TCRDBGrid::mousePressEvent(QMouseEvent* event) {
     }
     setFocus(Qt::MouseFocusReason);
     const QPoint pos = event->position().toPoint();
-    const Hit hit = HitTest(pos);
+    const TGridGeometry g = Layout();
+    const TGridGeometry::Hit hit = g.HitTest(pos.x(), pos.y(), Has(dgColumnResize));
     switch (hit.kind) {
     case HitKind::TitleEdge:
         resizingColumn_ = hit.column;
-        resizeOrigin_ = ColumnLeft(Layout(), hit.column);
+        resizeOrigin_ = g.ColumnLeft(hit.column);
         break;
     case HitKind::Title:
         if (Has(dgTitleClick)) {
@@ -709,7 +604,7 @@ void TCRDBGrid::mouseMoveEvent(QMouseEvent* event) {
         }
         return;
     }
-    const Hit hit = HitTest(pos);
+    const TGridGeometry::Hit hit = Layout().HitTest(pos.x(), pos.y(), Has(dgColumnResize));
     viewport()->setCursor(hit.kind == HitKind::TitleEdge ? Qt::SplitHCursor : Qt::ArrowCursor);
     const int hot = hit.kind == HitKind::Title ? hit.column : -1;
     if (hot != hotColumn_) {
@@ -730,7 +625,8 @@ void TCRDBGrid::mouseReleaseEvent(QMouseEvent* event) {
     const int pressed = std::exchange(pressedColumn_, -1);
     if (pressed < 0)
         return;
-    const Hit hit = HitTest(event->position().toPoint());
+    const QPoint pos = event->position().toPoint();
+    const TGridGeometry::Hit hit = Layout().HitTest(pos.x(), pos.y(), Has(dgColumnResize));
     if (hit.kind == HitKind::Title && hit.column == pressed)
         CallHandler([&] { SortByColumn(pressed); });
     viewport()->update();
@@ -866,10 +762,10 @@ void TCRDBGrid::MakeColumnVisible(int column) {
     if (columns.empty())
         return;
     selectedCol_ = std::clamp(column, 0, static_cast<int>(columns.size()) - 1);
-    const Geometry g = Layout();
-    const int left = ColumnLeft(g, selectedCol_) + g.hOffset - g.indicatorWidth; // in column space
+    const TGridGeometry g = Layout();
+    const int left = g.ColumnOffset(selectedCol_);
     const int right = left + columns[static_cast<std::size_t>(selectedCol_)]->Width;
-    const int room = g.width - g.indicatorWidth;
+    const int room = g.ColumnRoom();
     QScrollBar* h = horizontalScrollBar();
     if (left < h->value())
         h->setValue(left);

@@ -6,6 +6,7 @@
 #include "platform/data/Fields.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
+#include "platform/ui/GridGeometry.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Property.h"
 #include "platform/ui/Sets.h"
@@ -22,17 +23,6 @@
 
 class QPainter;
 class TDataSet;
-
-// A rectangle as the platform passes it: Right and Bottom lie just outside.
-struct TRect {
-    int Left = 0;
-    int Top = 0;
-    int Right = 0;
-    int Bottom = 0;
-    int Width() const { return Right - Left; }
-    int Height() const { return Bottom - Top; }
-    friend bool operator==(const TRect&, const TRect&) = default;
-};
 
 // The options a form sets. The grid shows and moves through rows but never changes them: no key or
 // combination deletes, inserts or edits a row, so dgEditing, dgAlwaysShowEditor, dgConfirmDelete and
@@ -204,33 +194,25 @@ protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
-    struct Geometry;
-    enum class HitKind { None, Title, TitleEdge, Indicator, Cell, Status };
-    struct Hit {
-        HitKind kind = HitKind::None;
-        int column = -1; // data column
-        int recNo = 0;
-    };
+    using HitKind = TGridGeometry::HitKind;
 
     bool Has(TDBGridOption option) const { return options_.Contains(option); }
     void DataEvent(TDataEvent event);
-    Geometry Layout() const;
+    // The geometry as the grid stands now: sizes, columns, rows and scrolling.
+    TGridGeometry Layout() const;
     std::vector<TColumn*> VisibleColumns() const;
     void RebuildDefaultColumns();
-    int ColumnLeft(const Geometry& g, int column) const;
-    int TotalColumnsWidth(const Geometry& g) const;
-    int MaxTopRow() const;
+    int RecordCount() const;
     void UpdateScrollBars();
     void KeepCurrentVisible();
     void SetTopRow(int topRow);
-    Hit HitTest(const QPoint& pos) const;
     bool HandleKey(quint16 key, TShiftState shift);
     void SortByColumn(int column);
     void MakeColumnVisible(int column);
 
-    void PaintTitles(QPainter& p, const Geometry& g);
-    void PaintRows(QPainter& p, const Geometry& g);
-    void PaintStatus(QPainter& p, const Geometry& g);
+    void PaintTitles(QPainter& p, const TGridGeometry& g);
+    void PaintRows(QPainter& p, const TGridGeometry& g);
+    void PaintStatus(QPainter& p, const TGridGeometry& g);
     void PaintFixedCell(QPainter& p, const QRect& r, TGridDrawState state);
     void DrawCellText(QPainter& p, const TRect& r, TColumn* column, const QColor& color);
     void DrawIndicator(QPainter& p, const QRect& r);
