@@ -4,6 +4,7 @@
 #include "platform/report/PreviewWindow.h"
 #include "platform/report/ReportHooks.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QPointer>
 #include <QPrinter>
@@ -81,7 +82,9 @@ void TQuickRep::Prepare() {
 
 void TQuickRep::Preview() {
     PreparePages();
-    auto* window = new ReportPreviewWindow(PreparedPages());
+    // Asked for from a modal dialog (a report's options), the preview is a window of that dialog's, so that
+    // the dialog's modality does not keep the operator out of it.
+    auto* window = new ReportPreviewWindow(PreparedPages(), QApplication::activeModalWidget());
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(QStringLiteral("Print Preview"));
     if (PreviewStayOnTop)
