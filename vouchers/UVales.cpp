@@ -106,6 +106,8 @@ void TFrmVales::CreateQueries() {
 
     MyCaixa = std::make_unique<TMyQuery>(owner, QStringLiteral("MyCaixa"), connection);
     MyCaixa->SQL.SetText(QStringLiteral("Select * from caixa"));
+    // The settlement only appends to the cash register: opening it never fetches its rows.
+    MyCaixa->AppendOnly = true;
     MyCaixaControle = MyCaixa->AddField<TIntegerField>("Controle");
     MyCaixaCodigoNota = MyCaixa->AddField<TStringField>("CodigoNota", 10);
     MyCaixaCodigoCliente = MyCaixa->AddField<TFloatField>("CodigoCliente");

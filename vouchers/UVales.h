@@ -187,6 +187,9 @@ public:
     // Opens the period report's options; defined in the reports' unit, which the program links and binds
     // it from, so that this window needs nothing of the reports.
     void ValesIndividualnoPeriodo1Click(TObject* Sender);
+    // "&Baixa": settles the selected customer's balance; defined in the settlement's unit and bound from
+    // the program's entry, for the same reason.
+    void ToolButton2Click(TObject* Sender);
 
     void SpeedButton1Click(TObject* Sender);
     void SpeedButton3Click(TObject* Sender);

@@ -1,0 +1,240 @@
+#include "settlement/UBaixaVales.h"
+
+#include "platform/data/DataError.h"
+#include "platform/data/MyConnection.h"
+#include "platform/sys/DateTime.h"
+#include "platform/sys/Regional.h"
+#include "platform/ui/Application.h"
+#include "settlement/URptRecibo001.h"
+#include "shell/MakerBanner.h"
+#include "shell/UDm.h"
+#include "vouchers/UVales.h"
+
+TFrmBaixaVales* FrmBaixaVales = nullptr;
+QString MChave;
+QString Mnotafiscal;
+QString Mnotas;
+
+namespace {
+
+const QString kAtencao = QStringLiteral("Atenção");
+
+void RefuseNotOpen() {
+    Application->MessageBox(
+        QStringLiteral("Já foi Gerado Lançamentos no Caixa ou Lançamento Selecionado e Debito !!!"),
+        QStringLiteral("Zubra Sistemas, Atenção !!!"), MB_ICONEXCLAMATION);
+}
+
+// Two counters settling the same customer take turns: the balance is read again and paid under this lock.
+QString CustomerLockName(double codigocliente) {
+    return QStringLiteral("vales.baixa.") + QString::number(codigocliente, 'f', 0);
+}
+constexpr int kLockWaitSeconds = 15;
+
+// Holds the customer's lock and the transaction of one settlement; whatever is not committed when it goes
+// is rolled back, on the server and in the client's rows.
+class SettlementScope {
+public:
+    SettlementScope(TMyConnection& connection, double codigocliente)
+        : connection_(connection)
+        , lockName_(CustomerLockName(codigocliente))
+        , caixaMark_(FrmVales->MyCaixa->Mark())
+        , valesMark_(FrmVales->MyVales->Mark()) {
+        if (!connection_.GetLock(lockName_, kLockWaitSeconds))
+            throw EDatabaseError(QStringLiteral("Outra estação está baixando os vales deste cliente. "
+                                                "Aguarde e tente novamente."));
+        locked_ = true;
+        try {
+            connection_.StartTransaction();
+        } catch (...) {
+            connection_.ReleaseLock(lockName_);
+            throw;
+        }
+    }
+    SettlementScope(const SettlementScope&) = delete;
+    SettlementScope& operator=(const SettlementScope&) = delete;
+
+    void Commit() {
+        connection_.Commit();
+        committed_ = true;
+    }
+
+    ~SettlementScope() {
+        if (!committed_) {
+            connection_.Rollback();
+            // The rows the client appended were taken back with the transaction: forget them too, and stand
+            // on the selected voucher again.
+            RollbackClient(*FrmVales->MyCaixa, caixaMark_);
+            RollbackClient(*FrmVales->MyVales, valesMark_);
+        }
+        if (locked_)
+            connection_.ReleaseLock(lockName_);
+    }
+
+private:
+    static void RollbackClient(TDataSet& dataSet, const TDataSet::ClientMark& mark) noexcept {
+        try {
+            dataSet.RollbackTo(mark);
+        } catch (...) {
+            // A view failing to redraw cannot undo the rollback; the error that ended the settlement is
+            // the one the operator sees.
+        }
+    }
+
+    TMyConnection& connection_;
+    QString lockName_;
+    TDataSet::ClientMark caixaMark_;
+    TDataSet::ClientMark valesMark_;
+    bool locked_ = false;
+    bool committed_ = false;
+};
+
+} // namespace
+
+void TFrmVales::ToolButton2Click(TObject* Sender) {
+    (void)Sender;
+    MyVales01->Close();
+    MyVales01->SQL.Clear();
+    MyVales01->SQL.Add(QStringLiteral(
+        "SELECT codigocliente,credito,debito, Sum(credito)-Sum(debito) as saldo from Vales WHERE "
+        "codigocliente=:Mcodcliente Group by codigocliente"));
+    MyVales01->ParamByName(QStringLiteral("Mcodcliente"))->SetAsFloat(MyValescodigocliente->AsFloat());
+    MyVales01->Open();
+
+    if (MyVales01->IsEmpty()) {
+        Application->MessageBox(QStringLiteral("Não Existe Saldo para Este Cliente!!!"), kAtencao,
+                                MB_ICONEXCLAMATION);
+        return;
+    }
+    if (!(MyValesbaixado->AsString() == QStringLiteral("N") && MyValescredito->AsFloat() != 0)) {
+        RefuseNotOpen();
+        return;
+    }
+
+    // The marking holds only if no other counter marked the voucher since the list was read.
+    MyVales->Edit();
+    MyValesdatapago->SetAsDateTime(Date());
+    MyValesbaixado->SetAsString(QStringLiteral("S"));
+    try {
+        MyVales->PostChecked({MyValesbaixado});
+    } catch (const EStaleRecord&) {
+        MyVales->Cancel();
+        MyVales->RefreshQuick(false); // show what the other counter wrote
+        RefuseNotOpen();
+        return;
+    }
+    MyVales->RefreshQuick(false);
+
+    Application->CreateForm(FrmBaixaVales);
+    FrmBaixaVales->ShowModal();
+    TrimAppMemorySize();
+    delete FrmBaixaVales;
+    FrmBaixaVales = nullptr;
+}
+
+void TFrmBaixaVales::FormCreate(TObject* Sender) {
+    (void)Sender;
+    Edit1->Text = FloatToStr(static_cast<double>(FrmVales->MyValescontrole->AsInteger()));
+    Edit2->Text = FloatToStr(FrmVales->MyValescodigonota->AsFloat());
+    Edit3->Text = FrmVales->MyValesnomecliente->AsString();
+    CurrencyEdit1->Value = FrmVales->MyVales01saldo->AsFloat();
+}
+
+void TFrmBaixaVales::Panel2Click(TObject* Sender) {
+    (void)Sender;
+    Close();
+}
+
+void TFrmBaixaVales::AppendCashRow(const QString& tipo, const QString& es, const QString& especie) {
+    TFrmVales& v = *FrmVales;
+    const bool credit = tipo == QStringLiteral("CREDITO");
+    v.MyCaixa->Append();
+    v.MyCaixaTipo->SetAsString(tipo);
+    v.MyCaixaDescricao->SetAsString(v.MyValesnomecliente->AsString());
+    v.MyCaixaOpcao->SetAsString(QStringLiteral("2"));
+    v.MyCaixaTp->SetAsString(QStringLiteral("1"));
+    v.MyCaixaes->SetAsString(es);
+    v.MyCaixaCodigoNota->SetAsString(Edit2->Text);
+    v.MyCaixaCodigoFuncionario->SetAsFloat(999999);
+    v.MyCaixaNomeFunciionario->SetAsString(Usuario);
+    v.MyCaixaNomeFuncionario->SetAsString(Usuario);
+    v.MyCaixaCodigoCliente->SetAsFloat(v.MyValescodigocliente->AsFloat());
+    v.MyCaixaData->SetAsDateTime(Date());
+    v.MyCaixaHora->SetAsString(TimeToStr(Now()));
+    v.MyCaixaUsuario->SetAsString(Usuario);
+    // The amount is read from the edit afresh for every column that takes it.
+    if (credit)
+        v.MyCaixaCredito->SetAsFloat(Round2(CurrencyEdit1->Value, 2));
+    else
+        v.MyCaixaDebito->SetAsFloat(Round2(CurrencyEdit1->Value, 2));
+    v.MyCaixavalor->SetAsFloat(Round2(CurrencyEdit1->Value, 2));
+    v.MyCaixaespecie->SetAsString(especie);
+    v.MyCaixaCondicao->SetAsString(QStringLiteral("DINHEIRO"));
+    v.MyCaixaNFCancelada->SetAsString(QStringLiteral("N"));
+    v.MyCaixanfce->SetAsInteger(v.MyValesnf->AsInteger());
+    v.MyCaixafilial->SetAsString(DM->tbFilialNomefilial->AsString());
+    v.MyCaixacodigofilial->SetAsFloat(static_cast<double>(DM->tbFilialCodigofilial->AsInteger()));
+    v.MyCaixatroco->SetAsFloat(0);
+    v.MyCaixa->Post();
+    v.MyCaixa->RefreshQuick(false);
+}
+
+bool TFrmBaixaVales::WriteSettlement(double amount) {
+    TFrmVales& v = *FrmVales;
+    SettlementScope scope(*DM->MyConnection1, v.MyValescodigocliente->AsFloat());
+
+    // Read under the lock: a settlement of the same customer on another counter either finished before
+    // (and the balance shows it) or waits for this one.
+    v.MyVales01->Close();
+    v.MyVales01->ParamByName(QStringLiteral("Mcodcliente"))->SetAsFloat(v.MyValescodigocliente->AsFloat());
+    v.MyVales01->Open();
+    const double balance = v.MyVales01->IsEmpty() ? 0.0 : Round2(v.MyVales01saldo->AsFloat(), 2);
+    if (balance != amount)
+        return false;
+
+    if (!v.MyCaixa->Active())
+        v.MyCaixa->Open();
+    AppendCashRow(QStringLiteral("CREDITO"), QStringLiteral("E"), QStringLiteral("D.VALE TROCA ENTRADA"));
+    AppendCashRow(QStringLiteral("DEBITO"), QStringLiteral("S"), QStringLiteral("D.VALE TROCA SAIDA"));
+
+    if (!v.MyVales->Active())
+        v.MyVales->Open();
+    v.MyVales->Append();
+    v.MyValescodigonota->SetAsFloat(StrToFloat(Edit2->Text));
+    v.MyValescodigofilial->SetAsFloat(v.MyCaixacodigofilial->AsFloat());
+    v.MyValesdata->SetAsDateTime(v.MyCaixaData->AsDateTime());
+    v.MyValescodigocliente->SetAsFloat(v.MyCaixaCodigoCliente->AsFloat());
+    v.MyValesnomecliente->SetAsString(v.MyCaixaDescricao->AsString());
+    v.MyValesdebito->SetAsFloat(v.MyCaixavalor->AsFloat());
+    v.MyValesvalor->SetAsFloat(v.MyCaixavalor->AsFloat());
+    v.MyValeschave->SetAsString(MChave);
+    v.MyValesnf->SetAsString(Mnotafiscal); // empty text leaves the column null
+    v.MyValestiposaida->SetAsString(QStringLiteral("DINHEIRO"));
+    v.MyValesbaixado->SetAsString(QStringLiteral("S"));
+    v.MyValesdatapago->SetAsDateTime(Date());
+    v.MyValeshora->SetAsString(TimeToStr(Now()));
+    v.MyVales->Post();
+    v.MyVales->RefreshQuick(false);
+
+    scope.Commit();
+    return true;
+}
+
+void TFrmBaixaVales::SpeedButton2Click(TObject* Sender) {
+    (void)Sender;
+    TFrmVales& v = *FrmVales;
+    MChave = v.MyValeschave->AsString();
+    Mnotafiscal = v.MyValesnf->IsNull() ? QString() : v.MyValesnf->AsString();
+
+    if (!WriteSettlement(Round2(CurrencyEdit1->Value, 2))) {
+        Application->MessageBox(
+            QStringLiteral("O saldo deste cliente mudou desde a abertura da baixa. Feche esta "
+                           "janela e faça a baixa novamente."),
+            kAtencao, MB_ICONEXCLAMATION);
+        return;
+    }
+
+    Mnotas = IntToStr(v.MyValescontrole->AsInteger());
+    ImprimeRecibo001(Mnotas);
+    Close();
+}
