@@ -3,7 +3,6 @@
 #include "platform/report/ReportEngine.h"
 #include "platform/report/TextMetrics.h"
 
-#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -31,21 +30,20 @@ void PaintText(QPainter& painter, const PageText& text, double scale) {
     if (text.text.isEmpty())
         return;
 
-    // The font is sized so that, on this device and at this scale, it has its printed size.
-    QFont font = QFontFor(text.font);
-    const double dpi = painter.device()->logicalDpiY();
-    font.setPointSizeF(text.font.pointSize * scale * kMillimetresPerInch / dpi);
+    // Text is drawn with the reference font under a scale, so that glyphs stand exactly where the layout
+    // measured them, whatever the device's resolution.
+    const QFont font = ReferenceFont(text.font);
+    const double glyphScale = MmPerReferencePixel(text.font) * scale;
     painter.setFont(font);
     painter.setPen(text.font.color);
-    const QFontMetricsF metrics(font, painter.device());
 
     const QStringList lines =
         text.wrap ? WrapText(text.font, text.text, text.box.width()) : QStringList{text.text};
     const double lineHeight = LineHeightMm(text.font) * scale;
-    double baseline = box.top() + metrics.ascent();
+    double baseline = box.top() + AscentMm(text.font) * scale;
     bool clipped = false;
     for (const QString& line : lines) {
-        const double width = metrics.horizontalAdvance(line);
+        const double width = TextWidthMm(text.font, line) * scale;
         double x = box.left();
         if (text.align == PageTextAlign::Right)
             x = box.right() - width;
@@ -58,7 +56,11 @@ void PaintText(QPainter& painter, const PageText& text, double scale) {
                 QRectF(box.left(), box.top() - lineHeight, box.width(), box.height() + 2 * lineHeight));
             clipped = true;
         }
-        painter.drawText(QPointF(x, baseline), line);
+        const QTransform saved = painter.transform();
+        painter.translate(x, baseline);
+        painter.scale(glyphScale, glyphScale);
+        painter.drawText(QPointF(0, 0), line);
+        painter.setTransform(saved);
         baseline += lineHeight;
     }
     if (clipped)

@@ -82,6 +82,12 @@ void ReportTextControl::Render(const RenderContext& context, Page& out) const {
     text.text = PrintedText(context);
     text.font = Font.ResolvedOver(Band()->Report()->DefaultFont());
     text.box = DesignRectMm();
+    if (BeforePrint) {
+        bool printIt = true;
+        BeforePrint(const_cast<ReportTextControl*>(this), text.text, printIt);
+        if (!printIt)
+            return;
+    }
     switch (Alignment) {
     case TAlignment::taLeftJustify:
         text.align = PageTextAlign::Left;

@@ -8,6 +8,7 @@
 #include "platform/report/PageModel.h"
 #include "platform/sys/DateTime.h"
 #include "platform/ui/Graphics.h"
+#include "platform/ui/Handlers.h"
 
 #include <QMarginsF>
 #include <QObject>
@@ -15,6 +16,7 @@
 #include <QSizeF>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -105,6 +107,8 @@ public:
     TColor Color = clWhite;
     bool Transparent = true;
     TReportFrame Frame;
+    // Called with the text about to print; the handler may change it, or clear PrintIt to print nothing.
+    std::function<void(TObject* Sender, QString& Text, bool& PrintIt)> BeforePrint;
 
     // The text printed for the current state of the run.
     virtual QString PrintedText(const RenderContext& context) const = 0;

@@ -1,7 +1,6 @@
 #include "platform/report/TextMetrics.h"
 
 #include <QFontMetricsF>
-#include <QImage>
 
 #include <memory>
 #include <utility>
@@ -9,32 +8,21 @@
 
 namespace {
 
-// Text is measured on a 1200-dpi surface: at that size glyph advances are the font's design widths.
-constexpr double kMeasureDpi = 1200.0;
-
-const QImage& MeasureSurface() {
-    static const QImage surface = [] {
-        QImage image(1, 1, QImage::Format_ARGB32);
-        const int dotsPerMetre = static_cast<int>(kMeasureDpi / 0.0254 + 0.5);
-        image.setDotsPerMeterX(dotsPerMetre);
-        image.setDotsPerMeterY(dotsPerMetre);
-        return image;
-    }();
-    return surface;
-}
-
 // Metrics objects are dear to build and a report uses a handful of fonts: keep one per font.
 const QFontMetricsF& MetricsFor(const PageFont& font) {
     static thread_local std::vector<std::pair<PageFont, std::unique_ptr<QFontMetricsF>>> cache;
-    for (const auto& [key, metrics] : cache)
-        if (key == font)
+    PageFont key = font;
+    key.pointSize = 0; // every size shares the reference metrics
+    key.color = QColor();
+    for (const auto& [known, metrics] : cache)
+        if (known == key)
             return *metrics;
-    cache.emplace_back(font, std::make_unique<QFontMetricsF>(QFontFor(font), &MeasureSurface()));
+    cache.emplace_back(key, std::make_unique<QFontMetricsF>(ReferenceFont(font)));
     return *cache.back().second;
 }
 
-double DotsToMm(double dots) {
-    return dots * kMillimetresPerInch / kMeasureDpi;
+double ToMm(const PageFont& font, double referencePixels) {
+    return referencePixels * MmPerReferencePixel(font);
 }
 
 } // namespace
@@ -51,17 +39,27 @@ QFont QFontFor(const PageFont& font) {
     return f;
 }
 
+QFont ReferenceFont(const PageFont& font) {
+    QFont f = QFontFor(font);
+    f.setPixelSize(kReferencePixelSize);
+    return f;
+}
+
+double MmPerReferencePixel(const PageFont& font) {
+    return font.pointSize / 72.0 * kMillimetresPerInch / kReferencePixelSize;
+}
+
 double TextWidthMm(const PageFont& font, const QString& text) {
-    return text.isEmpty() ? 0.0 : DotsToMm(MetricsFor(font).horizontalAdvance(text));
+    return text.isEmpty() ? 0.0 : ToMm(font, MetricsFor(font).horizontalAdvance(text));
 }
 
 double LineHeightMm(const PageFont& font) {
     const QFontMetricsF& m = MetricsFor(font);
-    return DotsToMm(m.ascent() + m.descent());
+    return ToMm(font, m.ascent() + m.descent());
 }
 
 double AscentMm(const PageFont& font) {
-    return DotsToMm(MetricsFor(font).ascent());
+    return ToMm(font, MetricsFor(font).ascent());
 }
 
 QStringList WrapText(const PageFont& font, const QString& text, double widthMm) {

@@ -1,7 +1,9 @@
 #pragma once
-// Fonts and text extents for report layout. Text is measured at a high resolution with the installed
-// font files, without hinting, so that a width in millimetres is the same on the screen, in the PDF and
-// on paper. "Arial" resolves to an Arial-metric font (Liberation Sans) where Arial is not installed.
+// Fonts and text extents for report layout. Text is shaped once at a reference size of one pixel per
+// design unit of a TrueType em (2048), without hinting, and scaled to its point size: a width in
+// millimetres is then the font's own, the same on the screen, in the PDF and on paper, free of the
+// rounding a device's pixel grid brings. "Arial" resolves to an Arial-metric font (Liberation Sans) where
+// Arial is not installed.
 
 #include "platform/report/PageModel.h"
 
@@ -9,8 +11,14 @@
 #include <QString>
 #include <QStringList>
 
+inline constexpr int kReferencePixelSize = 2048;
+
 // The Qt font of a printed font, in points, unhinted.
 QFont QFontFor(const PageFont& font);
+// The same font at the reference pixel size; painters draw it scaled by MmPerReferencePixel.
+QFont ReferenceFont(const PageFont& font);
+// Millimetres per pixel of the reference font, for a font of the printed size.
+double MmPerReferencePixel(const PageFont& font);
 
 // The width of one line of text, in millimetres.
 double TextWidthMm(const PageFont& font, const QString& text);
