@@ -267,11 +267,11 @@ void TRxLookupEdit::Snapshot() {
 void TRxLookupEdit::TextEdited(const QString& newText) {
     if (applying_)
         return;
-    TDataSet* dataSet = source_ ? source_->DataSet() : nullptr;
-    if (!dataSet || !dataSet->Active()) {
+    if (!source_ || !source_->DataSet()) {
         Snapshot(); // nothing to look up in: an ordinary edit
         return;
     }
+    // A closed lookup data set has no names, so no text is a name of it.
     if (newText.isEmpty()) {
         MoveTo(0);
         if (ListVisible)

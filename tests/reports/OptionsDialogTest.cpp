@@ -143,6 +143,27 @@ TEST_F(OptionsDialogTest, WithNoCustomersTheReportRunsForCodeZero) {
     EXPECT_EQ(Notas(previews[0]), std::vector<int>{7});
 }
 
+TEST_F(OptionsDialogTest, ACustomerListThatCannotBeReadIsReportedAndTheDialogStillOpensAndPrintsForCodeZero) {
+    const QDate today = QDate::currentDate();
+    AddVale({.nota = 7, .cliente = 0, .nome = QStringLiteral("SEM CADASTRO"), .data = today});
+    AddVale({.nota = 8, .cliente = 5, .nome = QStringLiteral("OUTRO"), .data = today});
+    db.exec("DROP TABLE cliente");
+    expectedErrorBoxes = 1;
+    OpenDialog([](TOpOpContasReceberInd& d) {
+        EXPECT_FALSE(d.MyCliente->Active());
+        EXPECT_FALSE(d.MyClienteAutoRefresh->isActive()) << "a list that is not open is not read again";
+        QTest::keyClicks(d.RxLookupEdit1, QStringLiteral("OUTRO"));
+        EXPECT_TRUE(d.RxLookupEdit1->Text().isEmpty()) << "no name to choose";
+        d.BitBtn1->Click();
+    });
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_TRUE(boxes.Calls()[0].isErrorBox);
+    EXPECT_TRUE(boxes.Calls()[0].text.contains(QStringLiteral("cliente"), Qt::CaseInsensitive))
+        << boxes.Calls()[0].text.toStdString();
+    ASSERT_EQ(previews.size(), 1u);
+    EXPECT_EQ(Notas(previews[0]), std::vector<int>{7});
+}
+
 TEST_F(OptionsDialogTest, CancelEscAndTheCloseBoxCloseWithoutAReportAndCloseTheCustomerList) {
     AddCustomers();
     struct Case {
