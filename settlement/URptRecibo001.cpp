@@ -1,0 +1,49 @@
+#include "settlement/URptRecibo001.h"
+
+#include "platform/ui/Application.h"
+#include "shell/MakerBanner.h"
+#include "shell/UDm.h"
+#include "vouchers/UVales.h"
+
+#include <QScopeGuard>
+
+TRptRecibo001* RptRecibo001 = nullptr;
+
+TRptRecibo001::TRptRecibo001(TComponent* AOwner)
+    : TForm(AOwner) {
+    setObjectName(QStringLiteral("RptRecibo001"));
+    Caption = MakerBanner();
+    CreateDataSets();
+    CreateReport();
+    OnCreate = Bind(this, &TRptRecibo001::FormCreate);
+}
+
+// The report and its bands go with the form's widgets; the data sets are members and close here.
+TRptRecibo001::~TRptRecibo001() = default;
+
+void TRptRecibo001::FormCreate(TObject* Sender) {
+    (void)Sender;
+    tbConfiguracao->Open();
+    tbReceber->Open();
+}
+
+// The debit row the settlement writes carries no operator; the receipt then names the operator who is
+// paying out, so that the line is never blank.
+void TRptRecibo001::rldbtxtusuarioBeforePrint(TObject* Sender, QString& Text, bool& PrintIt) {
+    (void)Sender;
+    (void)PrintIt;
+    if (Text.trimmed().isEmpty() && tbReceber->Active() && !tbReceber->IsEmpty())
+        Text = Usuario;
+}
+
+void ImprimeRecibo001(const QString& Mnotas) {
+    Application->CreateForm(RptRecibo001);
+    const auto freeForm = qScopeGuard([] {
+        RptRecibo001->Free();
+        RptRecibo001 = nullptr;
+    });
+    RptRecibo001->tbReceber->Close();
+    RptRecibo001->tbReceber->ParamByName(QStringLiteral("MNota"))->SetAsString(Mnotas);
+    RptRecibo001->tbReceber->Open();
+    RptRecibo001->RLReport1->Preview();
+}
