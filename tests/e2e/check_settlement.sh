@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# A settlement the way an operator makes one, with the keyboard alone: the customer's name typed into the
+# search edit, Alt+N to list the vouchers, Alt+B for "&Baixa", Alt+B in the dialog for "&Baixar". The
+# receipt's preview then opens beside the main window; Ctrl+S there and a path typed into the file dialog
+# save it. Passes when the PDF is the 74 x 95 mm receipt of the amount paid, the database holds exactly one
+# settlement, Esc has closed the preview and Alt+F then ends the program.
+set -euo pipefail
+work="$(mktemp -d "${TMPDIR:-/tmp}/vales-settle.XXXXXX")"
+trap 'rm -rf "$work"' EXIT
+pdf="$work/recibo.pdf"
+
+fail() {
+    echo "check_settlement: $*" >&2
+    exit 1
+}
+find_window() {
+    timeout "${2:-15}" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true
+}
+visible() {
+    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1
+}
+sql() {
+    mariadb --no-defaults --protocol=tcp -h 127.0.0.1 -P "$VALES_TEST_DB_PORT" -u root -N "$VALES_E2E_DB" -e "$1"
+}
+
+sleep 0.5 # the first paint; the search edit has the focus
+xdotool windowfocus --sync "$VALES_WINDOW" 2>/dev/null || true
+xdotool type --delay 40 "CARLOS"
+xdotool key alt+n
+sleep 0.5
+xdotool key alt+b
+
+dialog="$(find_window '^Zubra Sistemas')"
+[ -n "$dialog" ] || fail "the settlement dialog did not open"
+sleep 0.5
+xdotool key alt+b
+
+preview="$(find_window 'Pré-visualização' 30)"
+[ -n "$preview" ] || fail "no receipt preview after Alt+B in the dialog"
+for _ in $(seq 25); do
+    visible '^Zubra Sistemas' || break
+    sleep 0.2
+done
+visible '^Zubra Sistemas' && fail "the settlement dialog stayed open"
+
+sleep 0.5
+xdotool windowfocus --sync "$preview" 2>/dev/null || true
+xdotool key ctrl+s
+save="$(find_window 'Salvar como PDF')"
+[ -n "$save" ] || fail "Ctrl+S opened no file dialog"
+sleep 0.5
+xdotool key ctrl+a
+xdotool type --delay 20 "$pdf"
+xdotool key Return
+for _ in $(seq 50); do
+    [ -s "$pdf" ] && ! visible 'Salvar como PDF' && break
+    sleep 0.2
+done
+[ -s "$pdf" ] || fail "no PDF was written to $pdf"
+
+text="$(pdftotext -layout "$pdf" -)"
+echo "$text"
+expect() {
+    grep -qE -- "$1" <<<"$text" || fail "the receipt lacks /$1/"
+}
+expect 'LOJA CENTRO'
+expect 'Recibo de Devolu'
+expect 'T.Saida : +DINHEIRO'
+expect 'CARLOS LIMA'
+expect '180[.,]00'
+expect 'Assinarura do Cliente'
+# 74 x 95 mm is 209.76 x 269.29 pt; PDF page boxes here hold whole points.
+size="$(pdfinfo "$pdf" | awk '/^Page size:/ { print $3 "x" $5 }')"
+awk -v s="$size" 'BEGIN { split(s, d, "x"); exit !(d[1] > 209 && d[1] < 210.5 && d[2] > 268.5 && d[2] < 270) }' ||
+    fail "the page is not 74 x 95 mm ($size pt)"
+
+cash="$(sql "SELECT COUNT(*), SUM(valor) FROM caixa WHERE CodigoCliente = 31")"
+[ "$cash" = "$(printf '2\t360')" ] || fail "cash rows: $cash"
+debit="$(sql "SELECT COUNT(*) FROM vales WHERE codigocliente = 31 AND tiposaida = 'DINHEIRO' AND debito = 180")"
+[ "$debit" = 1 ] || fail "debit voucher rows: $debit"
+balance="$(sql "SELECT SUM(credito) - SUM(debito) FROM vales WHERE codigocliente = 31")"
+[ "$balance" = 0 ] || fail "balance left: $balance"
+echo "receipt of 180.00 saved and read back: $size pt; 2 cash rows and 1 debit row written"
+
+xdotool windowfocus --sync "$preview" 2>/dev/null || true
+xdotool key Escape
+for _ in $(seq 25); do
+    visible 'Pré-visualização' || break
+    sleep 0.2
+done
+visible 'Pré-visualização' && fail "Esc did not close the preview"
+
+xdotool windowfocus --sync "$VALES_WINDOW" 2>/dev/null || true
+xdotool key alt+f
