@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
     Application->CreateForm(FrmVales);
     // The report menu's handler is defined with the report's dialog, which the main window does not know.
     FrmVales->ValesIndividualnoPeriodo1->OnClick = Bind(FrmVales, &TFrmVales::ValesIndividualnoPeriodo1Click);
+    FrmVales->ToolButton2->OnClick = Bind(FrmVales, &TFrmVales::ToolButton2Click);
     Application->Run();
     return 0;
 }
