@@ -1,5 +1,5 @@
 // Opening the voucher list over a large table, against a bare Connector/C loop fetching the same statement
-// in the same run; and the client-side order by customer name, against std::stable_sort of the same keys.
+// in the same run. The client-side order of the list has a bench of its own, bench_sort.
 
 #include "bench/BenchData.h"
 #include "platform/data/MyConnection.h"
@@ -54,10 +54,9 @@ void DeclareValesFields(TMyQuery& q) {
 struct Baseline {
     double ms;
     unsigned long long bytes;
-    std::vector<std::string> names; // the sort keys, for the second figure
 };
 
-Baseline BareFetch(bool keepNames) {
+Baseline BareFetch() {
     MYSQL* m = BenchConnect(kDatabase);
     Baseline b{};
     const unsigned long long before = BytesSent(m);
@@ -65,12 +64,9 @@ Baseline BareFetch(bool keepNames) {
     mysql_query(m, kStatement);
     MYSQL_RES* r = mysql_use_result(m);
     unsigned long long touched = 0;
-    const unsigned nameColumn = 7;
-    while (MYSQL_ROW row = mysql_fetch_row(r)) {
+    while (mysql_fetch_row(r)) {
         const unsigned long* len = mysql_fetch_lengths(r);
         touched += len[0];
-        if (keepNames)
-            b.names.emplace_back(row[nameColumn] ? row[nameColumn] : "", len[nameColumn]);
     }
     mysql_free_result(r);
     b.ms = NowMs() - t0;
@@ -100,12 +96,12 @@ int main(int argc, char** argv) {
     connection.Database = kDatabase;
     connection.Password = QString::fromStdString(server.password);
 
-    std::vector<double> bare, ours, sortOurs, sortStd;
+    std::vector<double> bare, ours;
     unsigned long long received = 0;
     std::size_t held = 0;
     long long residentGrowth = 0;
     for (int run = 0; run < runs; ++run) {
-        Baseline b = BareFetch(true);
+        const Baseline b = BareFetch();
         bare.push_back(b.ms);
         received = b.bytes;
 
@@ -122,25 +118,6 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "expected %ld rows, got %d\n", rows, q.RecordCount());
             return 1;
         }
-
-        const double s0 = NowMs();
-        q.SetIndexFieldNames("nomecliente");
-        sortOurs.push_back(NowMs() - s0);
-
-        std::vector<std::string> keys = std::move(b.names);
-        std::vector<std::uint32_t> order(keys.size());
-        for (std::uint32_t i = 0; i < order.size(); ++i)
-            order[i] = i;
-        const double k0 = NowMs();
-        std::stable_sort(order.begin(), order.end(),
-                         [&](std::uint32_t x, std::uint32_t y) { return keys[x] < keys[y]; });
-        sortStd.push_back(NowMs() - k0);
-        // Both orders must agree, or the comparison means nothing.
-        q.First();
-        if (q.FieldByName("nomecliente")->AsString().toStdString() != keys[order[0]]) {
-            std::fprintf(stderr, "orders differ\n");
-            return 1;
-        }
     }
 
     const double bareMs = Median(bare), oursMs = Median(ours);
@@ -151,8 +128,5 @@ int main(int argc, char** argv) {
                 "resident growth %.1f MiB\n",
                 received / 1048576.0, held / 1048576.0,
                 static_cast<double>(held) / static_cast<double>(received), residentGrowth / 1048576.0);
-    std::printf("order by nomecliente: std::stable_sort of the keys %.0f ms, SetIndexFieldNames %.0f ms, "
-                "ratio %.2f\n",
-                Median(sortStd), Median(sortOurs), Median(sortOurs) / Median(sortStd));
     return 0;
 }

@@ -31,8 +31,8 @@ public:
             Grow();
         return static_cast<std::uint32_t>(texts_.size() - 1);
     }
-    std::size_t Count() const { return texts_.size(); }
-    std::string_view Text(std::uint32_t id) const { return texts_[id]; }
+    // The texts by number; the table is spent.
+    std::vector<std::string_view> Texts() && { return std::move(texts_); }
 
 private:
     void Grow() {
@@ -60,10 +60,14 @@ TextRanks RankTexts(const RowStore& store, std::size_t column, const QCollator& 
     // First pass: each row holds 1 + the number of its distinct text, or 0 for null.
     std::vector<std::uint32_t> rankOfText;
     {
-        DistinctTexts texts;
-        for (std::size_t row = 0; row < ranks.rank.size(); ++row)
-            ranks.rank[row] = store.IsNull(column, row) ? 0 : texts.IdOf(store.Text(column, row)) + 1;
-        ranks.distinct = texts.Count();
+        std::vector<std::string_view> texts;
+        {
+            DistinctTexts table;
+            for (std::size_t row = 0; row < ranks.rank.size(); ++row)
+                ranks.rank[row] = store.IsNull(column, row) ? 0 : table.IdOf(store.Text(column, row)) + 1;
+            texts = std::move(table).Texts(); // the lookup cells go before the keys come
+        }
+        ranks.distinct = texts.size();
 
         // The collator's key of each distinct text, then those keys in order; equal keys share a rank.
         struct Keyed {
@@ -71,9 +75,9 @@ TextRanks RankTexts(const RowStore& store, std::size_t column, const QCollator& 
             std::uint32_t text;
         };
         std::vector<Keyed> keyed;
-        keyed.reserve(texts.Count());
-        for (std::uint32_t id = 0; id < texts.Count(); ++id) {
-            const std::string_view t = texts.Text(id);
+        keyed.reserve(texts.size());
+        for (std::uint32_t id = 0; id < texts.size(); ++id) {
+            const std::string_view t = texts[id];
             keyed.push_back(
                 {collator.sortKey(QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()))), id});
         }
