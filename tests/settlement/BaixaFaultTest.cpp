@@ -84,6 +84,9 @@ TEST_F(BaixaFaultTest, ACutAtAnyStatementStoresAllOrNothingAndTheRetryPaysOnce) 
                     // The client forgot what the server took back: the list stands on the voucher again.
                     EXPECT_EQ(FrmVales->MyValescontrole->AsInteger(), key);
                     EXPECT_EQ(FrmVales->MyVales->RecordCount(), 1);
+                    // The cash register holds, on the client, just the rows this counter stored.
+                    if (FrmVales->MyCaixa->Active())
+                        EXPECT_EQ(FrmVales->MyCaixa->RecordCount(), std::stoi(Count("caixa")));
                 }
                 Baixar(d); // the operator tries again
             }
