@@ -85,8 +85,9 @@ TEST_F(BaixaFaultTest, ACutAtAnyStatementStoresAllOrNothingAndTheRetryPaysOnce) 
                     EXPECT_EQ(FrmVales->MyValescontrole->AsInteger(), key);
                     EXPECT_EQ(FrmVales->MyVales->RecordCount(), 1);
                     // The cash register holds, on the client, just the rows this counter stored.
-                    if (FrmVales->MyCaixa->Active())
+                    if (FrmVales->MyCaixa->Active()) {
                         EXPECT_EQ(FrmVales->MyCaixa->RecordCount(), std::stoi(Count("caixa")));
+                    }
                 }
                 Baixar(d); // the operator tries again
             }
