@@ -75,36 +75,36 @@ TEST_F(ValesTest, SettledRowsWhosePaymentDayHasComeAreLightRed) {
     expectRows(2, "selection moved to the second row");
 }
 
-TEST_F(ValesTest, CtrlDeleteIsDiscardedInBothGridsOtherDeleteCombinationsReachTheGrid) {
+// Whatever reaches the grids past the form's key filter, no combination with Delete asks or deletes a row:
+// the program never deletes rows of the shared database.
+TEST_F(ValesTest, NoDeleteCombinationAsksOrDeletesARowInEitherGrid) {
     Add({.nota = 1, .cliente = 1, .nome = "ANA"});
     Add({.nota = 2, .cliente = 2, .nome = "BIA"});
     AddItem(1, 101);
     AddItem(1, 102);
     Search(FrmVales->SpeedButton3, "%");
-    boxes.SetAnswer(IDCANCEL);
+    boxes.SetAnswer(IDOK); // were a question ever asked again, it would be answered yes
     struct Case {
         TCRDBGrid* grid;
         Qt::KeyboardModifiers modifiers;
-        bool question; // the grid's own confirmation
     };
     const Case cases[] = {
-        {FrmVales->CRDBGrid1, Qt::ControlModifier, false},
-        {FrmVales->CRDBGrid2, Qt::ControlModifier, false},
-        {FrmVales->CRDBGrid1, Qt::ControlModifier | Qt::ShiftModifier, true},
-        {FrmVales->CRDBGrid2, Qt::ControlModifier | Qt::ShiftModifier, true},
-        {FrmVales->CRDBGrid1, Qt::ControlModifier | Qt::AltModifier, true},
+        {FrmVales->CRDBGrid1, Qt::ControlModifier},
+        {FrmVales->CRDBGrid2, Qt::ControlModifier},
+        {FrmVales->CRDBGrid1, Qt::ControlModifier | Qt::ShiftModifier},
+        {FrmVales->CRDBGrid2, Qt::ControlModifier | Qt::ShiftModifier},
+        {FrmVales->CRDBGrid1, Qt::ControlModifier | Qt::AltModifier},
+        {FrmVales->CRDBGrid2, Qt::ControlModifier | Qt::AltModifier},
+        {FrmVales->CRDBGrid1, Qt::NoModifier},
+        {FrmVales->CRDBGrid2, Qt::ShiftModifier},
     };
     for (const Case& c : cases) {
         const std::string what = std::string(c.grid == FrmVales->CRDBGrid1 ? "CRDBGrid1" : "CRDBGrid2") +
-                                 (c.question ? " passed" : " filtered") + " modifiers " +
-                                 std::to_string(c.modifiers.toInt());
+                                 " modifiers " + std::to_string(c.modifiers.toInt());
         const std::size_t before = boxes.Calls().size();
         c.grid->SetFocus();
         QTest::keyClick(c.grid, Qt::Key_Delete, c.modifiers);
-        ASSERT_EQ(boxes.Calls().size(), before + (c.question ? 1 : 0)) << what;
-        if (c.question) {
-            EXPECT_EQ(boxes.Calls().back().flags & MB_OKCANCEL, MB_OKCANCEL) << what;
-        }
+        ASSERT_EQ(boxes.Calls().size(), before) << what;
         EXPECT_EQ(*db.value("SELECT COUNT(*) FROM vales"), "2") << what;
         EXPECT_EQ(*db.value("SELECT COUNT(*) FROM itensvales"), "2") << what;
         EXPECT_EQ(Notas(), (std::vector<int>{1, 2})) << what;
