@@ -7,7 +7,12 @@
 
 int main(int argc, char** argv) {
     InitCommandLine(argc, argv);
-    Application->Initialize(argc, argv);
+    // The arguments are the suite's, read through ParamStr. Qt would take options of its own from them
+    // (-reverse, -style, -platform ...) and mirror, restyle or stop the program, so it gets only the name.
+    char fallbackName[] = "vales";
+    char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr};
+    int qtArgc = 1;
+    Application->Initialize(qtArgc, qtArgv);
     Application->MainFormOnTaskBar = true;
     Application->CreateForm(DM);
     Application->CreateForm(FrmVales);
