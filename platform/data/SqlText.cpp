@@ -7,8 +7,9 @@ bool IsNameChar(QChar c) {
 }
 
 // Calls visit(i) for each position outside literals, quoted names and comments; returns the position
-// after the skipped stretch when one starts at i.
-template <class Visit> void ScanCode(const QString& sql, Visit visit) {
+// after the skipped stretch when one starts at i. Returns true when the text ends inside a line comment,
+// where anything appended would be commented out.
+template <class Visit> bool ScanCode(const QString& sql, Visit visit) {
     const qsizetype n = sql.size();
     qsizetype i = 0;
     while (i < n) {
@@ -33,14 +34,12 @@ template <class Visit> void ScanCode(const QString& sql, Visit visit) {
             }
             continue;
         }
-        if (c == u'-' && i + 1 < n && sql[i + 1] == u'-' && (i + 2 >= n || sql[i + 2].isSpace())) {
+        if ((c == u'-' && i + 1 < n && sql[i + 1] == u'-' && (i + 2 >= n || sql[i + 2].isSpace())) ||
+            c == u'#') {
             while (i < n && sql[i] != u'\n')
                 ++i;
-            continue;
-        }
-        if (c == u'#') {
-            while (i < n && sql[i] != u'\n')
-                ++i;
+            if (i == n)
+                return true;
             continue;
         }
         if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
@@ -50,6 +49,14 @@ template <class Visit> void ScanCode(const QString& sql, Visit visit) {
         }
         i = visit(i);
     }
+    return false;
+}
+
+// Text that ends in a line comment gets the line ended, so that what follows it stays code.
+QString EndingCode(QString text) {
+    if (ScanCode(text, [](qsizetype i) { return i + 1; }))
+        text += u'\n';
+    return text;
 }
 
 } // namespace
@@ -157,6 +164,13 @@ QString AddCondition(const QString& sql, const QString& condition) {
             --depth;
             return i + 1;
         }
+        // A parameter or variable may be named like a keyword (:where, @order); it is no keyword.
+        if ((c == u':' || c == u'@') && i + 1 < sql.size() && IsNameChar(sql[i + 1])) {
+            qsizetype end = i + 1;
+            while (end < sql.size() && IsNameChar(sql[end]))
+                ++end;
+            return end;
+        }
         if (!c.isLetter() || (i > 0 && IsNameChar(sql[i - 1])))
             return i + 1;
         qsizetype end = i;
@@ -179,10 +193,10 @@ QString AddCondition(const QString& sql, const QString& condition) {
         head.chop(1);
     if (wherePos >= 0 && (tailPos < 0 || wherePos < tailPos)) {
         const QString cond = head.mid(wherePos + 5);
-        head = head.left(wherePos) + QStringLiteral("WHERE (") + cond.trimmed() + QStringLiteral(") AND ") +
-               condition;
+        head = head.left(wherePos) + QStringLiteral("WHERE (") + EndingCode(cond.trimmed()) +
+               QStringLiteral(") AND ") + condition;
     } else {
-        head += QStringLiteral(" WHERE ") + condition;
+        head = EndingCode(head) + QStringLiteral(" WHERE ") + condition;
     }
     return tail.isEmpty() ? head : head + u' ' + tail;
 }

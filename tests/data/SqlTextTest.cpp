@@ -43,6 +43,16 @@ TEST(SqlTextTest, AConditionJoinsTheTopLevelWhere) {
         {"Select * from t Order By b", "Select * from t WHERE x = ? Order By b"},
         {"Select * from (select * from t where y = 'ORDER') s",
          "Select * from (select * from t where y = 'ORDER') s WHERE x = ?"},
+        // A line comment at the end of the joined part is ended first, or the condition would be inside it.
+        {"SELECT * FROM vales WHERE data >= :DataI -- until\n",
+         "SELECT * FROM vales WHERE (data >= :DataI -- until\n) AND x = ?"},
+        {"Select * from t # all\nOrder By b", "Select * from t # all\n WHERE x = ? Order By b"},
+        {"Select * from t -- all", "Select * from t -- all\n WHERE x = ?"},
+        {"Select * from t /* all */", "Select * from t /* all */ WHERE x = ?"},
+        // Parameters and variables named like keywords are neither the WHERE nor the ORDER BY.
+        {"Select * from t where a >= :where and b = @order",
+         "Select * from t WHERE (a >= :where and b = @order) AND x = ?"},
+        {"Select :order from t", "Select :order from t WHERE x = ?"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(AddCondition(c.sql, "x = ?"), c.expected) << c.sql;
