@@ -20,7 +20,8 @@ QString decodeText(QByteArray bytes) {
         return QStringDecoder(QStringConverter::Utf16BE).decode(bytes.sliced(2));
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
-    QStringDecoder utf8(QStringConverter::Utf8);
+    // Stateless: a sequence cut off at the end of the file is an error too, not silently dropped.
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (utf8.hasError())
         return QString::fromLatin1(bytes);

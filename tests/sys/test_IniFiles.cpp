@@ -70,6 +70,9 @@ TEST_F(IniFileTest, ReadStringFollowsTheWindowsRules) {
         {"quotes around the value dropped", "[LOCAL]\nBANCO=\" loja \"\n", "LOCAL", "BANCO", " loja "},
         {"UTF-8 text", "[LOCAL]\nBANCO=Jo\xC3\xA3o\n", "LOCAL", "BANCO", QString::fromUtf8("João")},
         {"code-page text", "[LOCAL]\nBANCO=Jo\xE3o\n", "LOCAL", "BANCO", QString::fromUtf8("João")},
+        // A code-page letter last in a file without a final newline looks like a UTF-8 sequence cut off.
+        {"code-page letter at the very end", "[LOCAL]\nBANCO=Jos\xC9", "LOCAL", "BANCO",
+         QString::fromUtf8("JosÉ")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
