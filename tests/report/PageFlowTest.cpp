@@ -229,7 +229,8 @@ TEST_F(PageFlowTest, AggregatesRestartEachRunAndAfterPrintWhenAsked) {
     running->Expression = QStringLiteral("SUM(debito)");
     running->ResetAfterPrint = true;
     QStringList printed;
-    for (const PageText* t : report.Layout().pages.at(0).TextsOf(QStringLiteral("QRExpr9")))
+    const auto layout = report.Layout(); // the texts point into it
+    for (const PageText* t : layout.pages.at(0).TextsOf(QStringLiteral("QRExpr9")))
         printed << t->text;
     // Printed before each record is added: nothing yet, then each previous record alone.
     EXPECT_EQ(printed, (QStringList{"0", "1", "2"}));
