@@ -5,6 +5,7 @@
 
 #include <mysql.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 
@@ -54,6 +55,10 @@ TMyConnection::Handle_ TMyConnection::Connect() const {
         throw EDatabaseError("Out of memory while connecting");
     const unsigned timeout = ConnectionTimeout > 0 ? static_cast<unsigned>(ConnectionTimeout) : 0;
     mysql_optionsv(h.get(), MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+    // A server that stops answering in the middle of a statement (a stalled network, a hung host) is
+    // given up after the same time, instead of holding the window for ever.
+    mysql_optionsv(h.get(), MYSQL_OPT_READ_TIMEOUT, &timeout);
+    mysql_optionsv(h.get(), MYSQL_OPT_WRITE_TIMEOUT, &timeout);
     const unsigned protocol = MYSQL_PROTOCOL_TCP;
     mysql_optionsv(h.get(), MYSQL_OPT_PROTOCOL, &protocol);
     mysql_optionsv(h.get(), MYSQL_SET_CHARSET_NAME, "utf8mb4");
@@ -167,12 +172,22 @@ public:
 } // namespace
 
 bool TMyConnection::GetLock(const QString& name, int timeoutSeconds) {
-    FirstInteger result;
-    RunQuery(*this, QStringLiteral("SELECT GET_LOCK(?, ?)"),
-             {{TFieldType::ftString, name.toUtf8()},
-              {TFieldType::ftLargeint, static_cast<std::int64_t>(timeoutSeconds)}},
-             result);
-    return result.value && *result.value == 1;
+    // The server answers a lock request only when it got the lock or the wait is over, so the wait goes
+    // in turns shorter than the read timeout: a long wait is not taken for a server that stopped answering.
+    const int turn = ConnectionTimeout > 2 ? ConnectionTimeout - 1 : 1;
+    for (int remaining = timeoutSeconds;;) {
+        const int wait = std::clamp(remaining, 0, turn);
+        FirstInteger result;
+        RunQuery(*this, QStringLiteral("SELECT GET_LOCK(?, ?)"),
+                 {{TFieldType::ftString, name.toUtf8()},
+                  {TFieldType::ftLargeint, static_cast<std::int64_t>(wait)}},
+                 result);
+        if (result.value && *result.value == 1)
+            return true;
+        remaining -= wait;
+        if (remaining <= 0)
+            return false;
+    }
 }
 
 void TMyConnection::ReleaseLock(const QString& name) noexcept {

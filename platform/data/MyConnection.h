@@ -27,10 +27,12 @@ public:
     int Port = 0;     // 0 means MySQL's standard port, 3306
     QString Database; // empty leaves the session without a default database
     QString Username = "root";
-    SealedText Password;        // held enciphered; plain only while a connection is being made
-    int ConnectionTimeout = 15; // seconds; covers the TCP connect and the server's greeting
-    bool Pooling = false;       // reuse physical connections closed earlier with the same settings
-    bool LoginPrompt = false;   // no dialog exists: connecting always uses the stored user and password
+    SealedText Password; // held enciphered; plain only while a connection is being made
+    // Seconds; covers the TCP connect and the server's greeting, and every wait for the server's answer
+    // or for it to take what is sent.
+    int ConnectionTimeout = 15;
+    bool Pooling = false;     // reuse physical connections closed earlier with the same settings
+    bool LoginPrompt = false; // no dialog exists: connecting always uses the stored user and password
 
     void Open();
     void Close();
@@ -55,7 +57,8 @@ public:
     bool InTransaction() const { return inTransaction_; }
 
     // A named lock of the server, held by this connection until released or until the connection goes.
-    // False when another connection held it for the whole timeout.
+    // False when another connection held it for the whole timeout (waited in turns shorter than the
+    // ConnectionTimeout).
     bool GetLock(const QString& name, int timeoutSeconds);
     void ReleaseLock(const QString& name) noexcept;
 
