@@ -122,6 +122,12 @@ void TFrmVales::ToolButton2Click(TObject* Sender) {
         MyVales->RefreshQuick(false); // show what the other counter wrote
         RefuseNotOpen();
         return;
+    } catch (...) {
+        // The marking did not go through (the connection failed, say): the row is not left half-edited
+        // for the next move to post. Whether the server stored it shows at the next "&Baixa", whose
+        // marking then finds the voucher taken.
+        MyVales->Cancel();
+        throw;
     }
     MyVales->RefreshQuick(false);
 
