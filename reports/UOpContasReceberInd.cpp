@@ -156,23 +156,30 @@ void TOpOpContasReceberInd::BitBtn1Click(TObject*) {
 }
 
 void TOpOpContasReceberInd::RefreshMyCliente() {
-    // While a report runs its customer is fixed; the list is read again at the next turn.
-    if (printing_ || !MyCliente->Active() || MyCliente->State() != TDataSetState::dsBrowse)
+    // While a report runs its customer is fixed; the list is read again at the next turn. A list that a
+    // failed read left closed is read again too: the server may be back.
+    if (printing_ || (MyCliente->Active() && MyCliente->State() != TDataSetState::dsBrowse))
         return;
-    const QString typed = RxLookupEdit1->Text;
-    const bool chosen = !typed.isEmpty() && !MyCliente->IsEmpty();
-    const std::int64_t contador = MyClienteContador->AsInteger();
-    const double codigo = MyClienteCodigoCliente->AsFloat();
+    if (MyCliente->Active()) {
+        const QString typed = RxLookupEdit1->Text;
+        if (!typed.isEmpty() && !MyCliente->IsEmpty())
+            chosen_ =
+                ChosenCustomer{typed, MyClienteContador->AsInteger(), MyClienteCodigoCliente->AsFloat()};
+        else
+            chosen_.reset();
+    }
 
     MyCliente->Close();
     MyCliente->Open();
-    if (!chosen)
+    if (!chosen_)
         return; // Open stands on the first customer in name order, as an untouched dialog does
 
+    const ChosenCustomer chosen = *chosen_;
     for (int recNo = 1; recNo <= MyCliente->RecordCount(); ++recNo) {
         const bool same = [&] {
             const TDataSet::RowView view(*MyCliente, recNo);
-            return MyClienteContador->AsInteger() == contador && MyClienteCodigoCliente->AsFloat() == codigo;
+            return MyClienteContador->AsInteger() == chosen.contador &&
+                   MyClienteCodigoCliente->AsFloat() == chosen.codigo;
         }();
         if (same) {
             MyCliente->SetRecNo(recNo);
@@ -181,7 +188,7 @@ void TOpOpContasReceberInd::RefreshMyCliente() {
     }
     // The chosen customer is gone: the name in the edit leads to the first one it begins with, and
     // where none does the edit is emptied, so that it never names another customer than the current one.
-    RxLookupEdit1->Text = typed;
+    RxLookupEdit1->Text = chosen.typed;
     if (!MyClienteNome->AsString().startsWith(RxLookupEdit1->Text(), Qt::CaseInsensitive))
         RxLookupEdit1->Text = QString();
 }

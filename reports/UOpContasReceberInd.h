@@ -10,7 +10,9 @@
 #include "platform/ui/RxLookup.h"
 #include "platform/ui/StdCtrls.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 class QTimer;
 
@@ -50,6 +52,14 @@ private:
 
     // A report run is in progress (its preview is open).
     bool printing_ = false;
+    // The customer the operator chose, as the last re-read found it: kept across a re-read that fails,
+    // so that the next turn, with the server back, stands on it again.
+    struct ChosenCustomer {
+        QString typed;
+        std::int64_t contador = 0;
+        double codigo = 0;
+    };
+    std::optional<ChosenCustomer> chosen_;
 };
 
 extern TOpOpContasReceberInd* OpOpContasReceberInd;
