@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cerrno>
+#include <cstdint>
 #include <optional>
 #include <system_error>
 
@@ -72,8 +73,51 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{"CrLfLines", "[LOCAL]\r\nPORTA={PORT}\r\nSERVIDOR={HOST}\r\nBANCO={DB}\r\n"},
         SettingsCase{"NamesInAnyCaseBlanksAroundValues",
                      "[local]\nporta = {PORT}  \n  Servidor=\t{HOST}\nbAnCo =  {DB}\n"},
-        SettingsCase{"HexadecimalPort", "[LOCAL]\nPORTA=0x{HEXPORT}\nSERVIDOR={HOST}\nBANCO={DB}\n"}),
+        SettingsCase{"HexadecimalPort", "[LOCAL]\nPORTA=0x{HEXPORT}\nSERVIDOR={HOST}\nBANCO={DB}\n"},
+        SettingsCase{"NoFinalNewline", "[LOCAL]\nPORTA={PORT}\nSERVIDOR={HOST}\nBANCO={DB}"},
+        // Only the first copy of a repeated section is read.
+        SettingsCase{"RepeatedSection", "[LOCAL]\nPORTA={PORT}\nSERVIDOR={HOST}\nBANCO={DB}\n"
+                                        "[LOCAL]\nPORTA=1\nSERVIDOR=10.9.9.9\nBANCO=outro\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Files no editor would write: binary garbage and megabytes of junk around the section. Start-up reads
+// the three keys all the same and connects.
+TEST_F(StartupOnServerTest, SettingsAmidBinaryGarbageAndHugeFilesStillConnect) {
+    db.exec("INSERT INTO configuracao (Nome) VALUES ('LOJA CENTRO')");
+    db.exec("INSERT INTO filial (Codigofilial, Nomefilial) VALUES (1, 'MATRIZ')");
+    QByteArray garbage;
+    std::uint32_t x = 12345;
+    for (int i = 0; i < 64 * 1024; ++i) {
+        x = x * 1103515245u + 12345u;
+        garbage += static_cast<char>(x >> 24); // NULs, '[', '=' and line breaks among them
+    }
+    const QByteArray local = "\n[LOCAL]\nPORTA=" + Port().toUtf8() + "\nSERVIDOR=" + Host().toUtf8() +
+                             "\nBANCO=" + Database().toUtf8() + "\n";
+    QByteArray junkLines;
+    for (int i = 0; i < 200000; ++i)
+        junkLines += "CHAVE" + QByteArray::number(i) + "=" + QByteArray(12, 'x') + "\n";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } files[] = {
+        {"garbage, then the section", garbage + local},
+        {"the section, then garbage", local + "\n[OUTRA]\n" + garbage},
+        {"megabytes of keys before the section", "[GERAL]\n" + junkLines + local},
+        {"one endless line before the section", QByteArray(8 * 1024 * 1024, 'A') + local},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        WriteSettings(f.bytes);
+        StartUp();
+        EXPECT_TRUE(ErrorBoxes().empty()) << ErrorBoxes().front().text.toStdString();
+        EXPECT_EQ(DM->MyConnection1->Port, static_cast<int>(server.port));
+        EXPECT_EQ(DM->MyConnection1->Database, Database());
+        EXPECT_TRUE(DM->MyConnection1->Connected());
+        Application->DestroyComponents();
+        FrmVales = nullptr;
+        DM = nullptr;
+    }
+}
 
 // Settings that leave the port (or everything) at its default. Nothing here needs the test server: a
 // listener of the test on 127.0.0.1:3306 shows where the connection goes.
@@ -129,6 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "127.0.0.1", ""},
         DefaultPortCase{"PortaHex0x0CEA", "[LOCAL]\nPORTA=0x0CEA\nSERVIDOR=127.0.0.1\n", 3306, "127.0.0.1",
                         ""},
+        DefaultPortCase{"OnlyGarbage", "\x01\x02\xFF\xFE[\x7F=\x80\n==\n[[LOCAL\n]]\n\xC3\x28", 0, "", ""},
         // No file: port 0 and an empty server, which is this computer.
         DefaultPortCase{"NoSettingsFile", std::nullopt, 0, "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
