@@ -2,6 +2,7 @@
 
 #include "platform/data/DataError.h"
 #include "platform/data/MyConnection.h"
+#include "platform/data/MyQuery.h"
 #include "platform/sys/DateTime.h"
 #include "platform/sys/Regional.h"
 #include "platform/ui/Application.h"
@@ -222,8 +223,22 @@ bool TFrmBaixaVales::WriteSettlement(double amount) {
     v.MyVales->Post();
     v.MyVales->RefreshQuick(false);
 
+    // Until the commit is answered, a lost connection leaves it open whether the server stored all this.
+    debitOfUnansweredTry_ = v.MyValescontrole->AsInteger();
     scope.Commit();
+    debitOfUnansweredTry_.reset();
     return true;
+}
+
+bool TFrmBaixaVales::DebitRowStored(std::int64_t controle) const {
+    TMyQuery q(objectName(), QStringLiteral("DebitoGravado"), DM->MyConnection1.get());
+    q.SQL.Add(
+        QStringLiteral("SELECT controle FROM vales WHERE controle = :controle AND codigocliente = :cliente "
+                       "AND tiposaida = 'DINHEIRO'"));
+    q.ParamByName(QStringLiteral("controle"))->SetAsFloat(static_cast<double>(controle));
+    q.ParamByName(QStringLiteral("cliente"))->SetAsFloat(FrmVales->MyValescodigocliente->AsFloat());
+    q.Open();
+    return !q.IsEmpty();
 }
 
 void TFrmBaixaVales::SpeedButton2Click(TObject* Sender) {
@@ -231,6 +246,20 @@ void TFrmBaixaVales::SpeedButton2Click(TObject* Sender) {
     TFrmVales& v = *FrmVales;
     MChave = v.MyValeschave->AsString();
     Mnotafiscal = v.MyValesnf->IsNull() ? QString() : v.MyValesnf->AsString();
+
+    // An earlier press wrote the settlement but its commit was never answered. If the server stored it,
+    // it is this settlement: the receipt is printed for it, and nothing is paid a second time.
+    if (debitOfUnansweredTry_) {
+        const std::int64_t controle = *debitOfUnansweredTry_;
+        if (DebitRowStored(controle)) {
+            debitOfUnansweredTry_.reset();
+            Mnotas = IntToStr(controle);
+            ImprimeRecibo001(Mnotas);
+            Close();
+            return;
+        }
+        debitOfUnansweredTry_.reset();
+    }
 
     if (!WriteSettlement(Round2(CurrencyEdit1->Value, 2))) {
         Application->MessageBox(

@@ -9,6 +9,9 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 
+#include <cstdint>
+#include <optional>
+
 class TFrmBaixaVales : public TForm {
 public:
     explicit TFrmBaixaVales(TComponent* AOwner);
@@ -38,6 +41,12 @@ private:
     // again under the customer's lock; false (nothing written) when the balance is no longer `amount`.
     bool WriteSettlement(double amount);
     void AppendCashRow(const QString& tipo, const QString& es, const QString& especie);
+    // Whether the debit row of an earlier try whose commit got no answer is stored on the server.
+    bool DebitRowStored(std::int64_t controle) const;
+
+    // The key of the debit row of a try that failed after the row was written, before the commit's
+    // answer came: the server may have stored that settlement. The next "&Baixar" asks it first.
+    std::optional<std::int64_t> debitOfUnansweredTry_;
 };
 
 extern TFrmBaixaVales* FrmBaixaVales;

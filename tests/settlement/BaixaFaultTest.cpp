@@ -21,6 +21,11 @@ protected:
             sent << sql;
             if (counting_ && ++counted_ == cutAt_)
                 proxy_->CutAll();
+            // The server gets the commit and stores the settlement; its answer is lost on the way back.
+            if (cutCommitAnswer_ && sql.startsWith(QStringLiteral("COMMIT"), Qt::CaseInsensitive)) {
+                cutCommitAnswer_ = false;
+                proxy_->CutInReply(0);
+            }
         });
         expectedErrorBoxes = 1000; // every cut shows its error; the test counts them itself
     }
@@ -44,6 +49,7 @@ protected:
     }
 
     std::unique_ptr<CutProxy> proxy_;
+    bool cutCommitAnswer_ = false;
     bool counting_ = false;
     int counted_ = 0;
     int cutAt_ = 0;
@@ -100,6 +106,48 @@ TEST_F(BaixaFaultTest, ACutAtAnyStatementStoresAllOrNothingAndTheRetryPaysOnce) 
         EXPECT_EQ(Count("caixa", cash + " AND valor = 25.5"), "2");
         EXPECT_EQ(Count("vales", debit + " AND debito = 25.5"), "1");
         EXPECT_EQ(LiveForms<TFrmBaixaVales>(), 0);
+    }
+}
+
+// The commit reaches the server, which stores the settlement, but its answer is lost: the operator sees
+// the error, and the next "&Baixar" finds the settlement stored, prints its receipt and closes the dialog,
+// paying nothing a second time. A balance of 0.00 too, which a second try would otherwise pay again.
+TEST_F(BaixaFaultTest, ACommitWhoseAnswerIsLostIsFoundStoredByTheRetryAndPrintedOnce) {
+    for (const double credito : {25.5, 0.0}) {
+        SCOPED_TRACE("balance " + std::to_string(credito));
+        const int cliente = credito == 0 ? 2 : 1;
+        const QString name = QStringLiteral("CLIENTE %1").arg(cliente);
+        // A balance of zero: an open voucher whose credit a debit row of the customer already took.
+        const int key =
+            Add({.nota = 10 + cliente, .cliente = cliente, .nome = name, .credito = credito == 0 ? 8 : 25.5});
+        if (credito == 0)
+            db.exec(
+                "INSERT INTO vales (codigonota, codigocliente, nomecliente, credito, debito, baixado) VALUES "
+                "(99, 2, 'CLIENTE 2', 0, 8, 'S')");
+        Select(name, key);
+        const std::string debit =
+            "codigocliente = " + std::to_string(cliente) + " AND tiposaida = 'DINHEIRO'";
+        const int errorsBefore = ErrorBoxes();
+        const std::size_t messagesBefore = Messages().size();
+        const std::size_t previewsBefore = OpenPreviews().size();
+        TModalResult closedWith = mrNone;
+        PressBaixa([&](TFrmBaixaVales& d) {
+            cutCommitAnswer_ = true;
+            Baixar(d);
+            EXPECT_FALSE(cutCommitAnswer_) << "no commit was sent";
+            EXPECT_EQ(ErrorBoxes(), errorsBefore + 1);
+            EXPECT_EQ(d.ModalResult(), mrNone);
+            EXPECT_EQ(Count("vales", debit), "1") << "the server stored the settlement";
+            Baixar(d); // the operator tries again
+            closedWith = d.ModalResult();
+        });
+        EXPECT_NE(closedWith, mrNone) << "the retry did not close the dialog";
+        EXPECT_EQ(Messages().size(), messagesBefore) << "the retry was refused";
+        EXPECT_EQ(OpenPreviews().size(), previewsBefore + 1) << "one receipt";
+        EXPECT_EQ(Count("vales", debit), "1");
+        EXPECT_EQ(Count("caixa", "CodigoCliente = " + std::to_string(cliente)), "2");
+        // The receipt is the stored settlement's.
+        EXPECT_EQ(Mnotas.toStdString(), *db.value("SELECT controle FROM vales WHERE " + debit));
     }
 }
 
