@@ -244,23 +244,24 @@ bool TFrmBaixaVales::DebitRowStored(std::int64_t controle) const {
 void TFrmBaixaVales::SpeedButton2Click(TObject* Sender) {
     (void)Sender;
     TFrmVales& v = *FrmVales;
-    MChave = v.MyValeschave->AsString();
-    Mnotafiscal = v.MyValesnf->IsNull() ? QString() : v.MyValesnf->AsString();
 
-    // An earlier press wrote the settlement but its commit was never answered. If the server stored it,
-    // it is this settlement: the receipt is printed for it, and nothing is paid a second time.
-    if (debitOfUnansweredTry_) {
-        const std::int64_t controle = *debitOfUnansweredTry_;
-        if (DebitRowStored(controle)) {
-            debitOfUnansweredTry_.reset();
-            Mnotas = IntToStr(controle);
-            ImprimeRecibo001(Mnotas);
-            Close();
-            return;
-        }
+    // This dialog's settlement is stored already and only its receipt failed, or an earlier press wrote it
+    // and its commit was never answered but the server has it: the receipt is printed for it, and nothing
+    // is paid a second time.
+    if (!storedDebit_ && debitOfUnansweredTry_) {
+        if (DebitRowStored(*debitOfUnansweredTry_))
+            storedDebit_ = debitOfUnansweredTry_;
         debitOfUnansweredTry_.reset();
     }
+    if (storedDebit_) {
+        Mnotas = IntToStr(*storedDebit_);
+        ImprimeRecibo001(Mnotas);
+        Close();
+        return;
+    }
 
+    MChave = v.MyValeschave->AsString();
+    Mnotafiscal = v.MyValesnf->IsNull() ? QString() : v.MyValesnf->AsString();
     if (!WriteSettlement(Round2(CurrencyEdit1->Value, 2))) {
         Application->MessageBox(
             QStringLiteral("O saldo deste cliente mudou desde a abertura da baixa. Feche esta "
@@ -269,7 +270,8 @@ void TFrmBaixaVales::SpeedButton2Click(TObject* Sender) {
         return;
     }
 
-    Mnotas = IntToStr(v.MyValescontrole->AsInteger());
+    storedDebit_ = v.MyValescontrole->AsInteger();
+    Mnotas = IntToStr(*storedDebit_);
     ImprimeRecibo001(Mnotas);
     Close();
 }

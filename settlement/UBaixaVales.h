@@ -47,6 +47,9 @@ private:
     // The key of the debit row of a try that failed after the row was written, before the commit's
     // answer came: the server may have stored that settlement. The next "&Baixar" asks it first.
     std::optional<std::int64_t> debitOfUnansweredTry_;
+    // The key of the debit row of this dialog's settlement once the server has stored it: a later
+    // "&Baixar" (after the receipt failed) prints the receipt again and writes nothing.
+    std::optional<std::int64_t> storedDebit_;
 };
 
 extern TFrmBaixaVales* FrmBaixaVales;

@@ -26,6 +26,11 @@ protected:
                 cutCommitAnswer_ = false;
                 proxy_->CutInReply(0);
             }
+            // Every read of the stored debit row for the receipt goes nowhere while this is set.
+            if (cutReceipt_ && sql.contains(QStringLiteral("Where controle =?"))) {
+                ++receiptCuts_;
+                proxy_->CutAll();
+            }
         });
         expectedErrorBoxes = 1000; // every cut shows its error; the test counts them itself
     }
@@ -50,6 +55,8 @@ protected:
 
     std::unique_ptr<CutProxy> proxy_;
     bool cutCommitAnswer_ = false;
+    bool cutReceipt_ = false;
+    int receiptCuts_ = 0;
     bool counting_ = false;
     int counted_ = 0;
     int cutAt_ = 0;
@@ -109,21 +116,36 @@ TEST_F(BaixaFaultTest, ACutAtAnyStatementStoresAllOrNothingAndTheRetryPaysOnce) 
     }
 }
 
-// The commit reaches the server, which stores the settlement, but its answer is lost: the operator sees
-// the error, and the next "&Baixar" finds the settlement stored, prints its receipt and closes the dialog,
-// paying nothing a second time. A balance of 0.00 too, which a second try would otherwise pay again.
-TEST_F(BaixaFaultTest, ACommitWhoseAnswerIsLostIsFoundStoredByTheRetryAndPrintedOnce) {
-    for (const double credito : {25.5, 0.0}) {
-        SCOPED_TRACE("balance " + std::to_string(credito));
-        const int cliente = credito == 0 ? 2 : 1;
+// The settlement is stored, but the operator sees an error: the commit's answer was lost on its way
+// back, or the receipt's read was cut after the commit. The next "&Baixar" finds the settlement stored,
+// prints its receipt and closes the dialog, paying nothing a second time; also for a balance of 0.00,
+// which a second try would otherwise pay again.
+TEST_F(BaixaFaultTest, AStoredSettlementWhoseAnswerOrReceiptFailedIsPrintedByTheRetryAndPaidOnce) {
+    struct Case {
+        const char* what;
+        bool lostCommitAnswer; // else the receipt's read is cut
+        double balance;
+    };
+    const Case cases[] = {
+        {"commit answer lost", true, 25.5},
+        {"commit answer lost, zero balance", true, 0},
+        {"receipt cut", false, 25.5},
+        {"receipt cut, zero balance", false, 0},
+    };
+    int cliente = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++cliente;
         const QString name = QStringLiteral("CLIENTE %1").arg(cliente);
         // A balance of zero: an open voucher whose credit a debit row of the customer already took.
-        const int key =
-            Add({.nota = 10 + cliente, .cliente = cliente, .nome = name, .credito = credito == 0 ? 8 : 25.5});
-        if (credito == 0)
-            db.exec(
-                "INSERT INTO vales (codigonota, codigocliente, nomecliente, credito, debito, baixado) VALUES "
-                "(99, 2, 'CLIENTE 2', 0, 8, 'S')");
+        const int key = Add({.nota = 10 + cliente,
+                             .cliente = cliente,
+                             .nome = name,
+                             .credito = c.balance == 0 ? 8 : c.balance});
+        if (c.balance == 0)
+            db.exec("INSERT INTO vales (codigonota, codigocliente, nomecliente, credito, debito, baixado) "
+                    "VALUES (99, " +
+                    std::to_string(cliente) + ", " + Text(name) + ", 0, 8, 'S')");
         Select(name, key);
         const std::string debit =
             "codigocliente = " + std::to_string(cliente) + " AND tiposaida = 'DINHEIRO'";
@@ -132,10 +154,18 @@ TEST_F(BaixaFaultTest, ACommitWhoseAnswerIsLostIsFoundStoredByTheRetryAndPrinted
         const std::size_t previewsBefore = OpenPreviews().size();
         TModalResult closedWith = mrNone;
         PressBaixa([&](TFrmBaixaVales& d) {
-            cutCommitAnswer_ = true;
-            Baixar(d);
-            EXPECT_FALSE(cutCommitAnswer_) << "no commit was sent";
-            EXPECT_EQ(ErrorBoxes(), errorsBefore + 1);
+            if (c.lostCommitAnswer) {
+                cutCommitAnswer_ = true;
+                Baixar(d);
+                EXPECT_FALSE(cutCommitAnswer_) << "no commit was sent";
+            } else {
+                cutReceipt_ = true;
+                receiptCuts_ = 0;
+                Baixar(d);
+                cutReceipt_ = false;
+                EXPECT_GT(receiptCuts_, 0) << "no receipt was read";
+            }
+            EXPECT_GE(ErrorBoxes(), errorsBefore + 1);
             EXPECT_EQ(d.ModalResult(), mrNone);
             EXPECT_EQ(Count("vales", debit), "1") << "the server stored the settlement";
             Baixar(d); // the operator tries again
