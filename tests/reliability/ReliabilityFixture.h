@@ -77,6 +77,10 @@ public: // the cases of a table drive the fixture from outside
         FrmVales = nullptr;
         DM = nullptr;
         TMyConnection::ClearPool();
+        // No error the operator saw gives the database password away.
+        const QString password = QString::fromStdString(TestServer().password);
+        for (const MessageBoxCall& c : boxes.Calls())
+            EXPECT_FALSE(c.text.contains(password) || c.caption.contains(password)) << c.text.toStdString();
         // The program only ever reads its settings file, whatever happened to its server.
         QFile settings(TDM::SettingsPath());
         EXPECT_TRUE(settings.open(QIODevice::ReadOnly));

@@ -46,6 +46,10 @@ run_session() { # [command before the program...]
 fresh_database
 run_session || { cat "$work/session.out" >&2; echo "the session failed" >&2; exit 1; }
 grep -E '^(resident|session:)' "$work/session.out"
+if grep -qF "$MYSQL_PWD" "$work/session.out"; then
+    echo "the session's output holds the database password" >&2
+    exit 1
+fi
 
 fresh_database
 log="$work/memcheck.log"
