@@ -1,4 +1,5 @@
-// The widget tests share one QApplication on Qt's offscreen platform.
+// The entry of every test program that puts up widgets: one QApplication on Qt's offscreen platform, as
+// the program has one, and the application object's components freed before it goes.
 
 #include "platform/ui/Application.h"
 
