@@ -10,6 +10,7 @@
 
 #include "bench/BenchData.h"
 #include "platform/report/PagePainter.h"
+#include "platform/report/TextMetrics.h"
 #include "platform/ui/Application.h"
 #include "reports/UOpContasReceberInd.h"
 #include "reports/URptCobrancaGeral1.h"
@@ -149,7 +150,8 @@ int main(int argc, char** argv) {
     const QString ours = dir.filePath(QStringLiteral("periodo.pdf"));
     const QString straight = dir.filePath(QStringLiteral("straight.pdf"));
     TQuickRep& report = *RptCobrancaGeral->QuickRep1;
-    // Fonts and metrics are loaded once by either side; neither is timed cold.
+    // Fonts and metrics are loaded once by either side; neither is timed cold. The widths of the texts
+    // are measured anew in each run.
     report.Prepare();
     WritePdf(report.PreparedPages(), ours);
     DrawStraight(report.PreparedPages(), straight);
@@ -160,6 +162,7 @@ int main(int argc, char** argv) {
         DrawStraight(report.PreparedPages(), straight);
         baseline.push_back(NowMs() - b0);
 
+        ForgetTextWidths(); // every text measured anew, as in the first report of these rows
         const double t0 = NowMs();
         report.Prepare();
         const double t1 = NowMs();

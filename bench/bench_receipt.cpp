@@ -98,6 +98,7 @@ int main(int argc, char** argv) {
         DrawStraight(RptRecibo001->RLReport1->PreparedPages(), straight);
         baseline.push_back(NowMs() - b0);
 
+        ForgetTextWidths(); // every text measured anew, as in a new receipt
         const double t0 = NowMs();
         RptRecibo001->RLReport1->Prepare();
         const double t1 = NowMs();

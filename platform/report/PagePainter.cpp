@@ -8,6 +8,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QTransform>
+
+#include <optional>
 
 namespace {
 
@@ -22,50 +25,82 @@ QPageLayout LayoutFor(const QSizeF& sizeMm) {
                        QPageLayout::Millimeter);
 }
 
-void PaintText(QPainter& painter, const PageText& text, double scale) {
-    const QRectF box(text.box.x() * scale, text.box.y() * scale, text.box.width() * scale,
-                     text.box.height() * scale);
-    if (text.background.isValid())
-        painter.fillRect(box, text.background);
-    if (text.text.isEmpty())
-        return;
+// Paints the texts of a page. Text is drawn with the reference font under a scale, so that glyphs stand
+// exactly where the layout measured them, whatever the device's resolution. The scale, font and pen are
+// set only when a text needs others than the one before: a report's texts share a few fonts, and each
+// change of them costs the PDF writer a state change of its own.
+class TextPainter {
+public:
+    TextPainter(QPainter& painter, double pixelsPerMm)
+        : painter_(painter)
+        , base_(painter.transform())
+        , scale_(pixelsPerMm) {}
 
-    // Text is drawn with the reference font under a scale, so that glyphs stand exactly where the layout
-    // measured them, whatever the device's resolution.
-    const QFont font = ReferenceFont(text.font);
-    const double glyphScale = MmPerReferencePixel(text.font) * scale;
-    painter.setFont(font);
-    painter.setPen(text.font.color);
-
-    const QStringList lines =
-        text.wrap ? WrapText(text.font, text.text, text.box.width()) : QStringList{text.text};
-    const double lineHeight = LineHeightMm(text.font) * scale;
-    double baseline = box.top() + AscentMm(text.font) * scale;
-    bool clipped = false;
-    for (const QString& line : lines) {
-        const double width = TextWidthMm(text.font, line) * scale;
-        double x = box.left();
-        if (text.align == PageTextAlign::Right)
-            x = box.right() - width;
-        else if (text.align == PageTextAlign::Center)
-            x = box.left() + (box.width() - width) / 2;
-        // A text longer than its fixed box is cut at the box's sides, as on the designed form.
-        if (!clipped && width > box.width() + 0.5) {
-            painter.save();
-            painter.setClipRect(
-                QRectF(box.left(), box.top() - lineHeight, box.width(), box.height() + 2 * lineHeight));
-            clipped = true;
+    void Paint(const PageText& text) {
+        const QRectF box(text.box.x() * scale_, text.box.y() * scale_, text.box.width() * scale_,
+                         text.box.height() * scale_);
+        if (text.background.isValid()) {
+            UseGlyphScale(0);
+            painter_.fillRect(box, text.background);
         }
-        const QTransform saved = painter.transform();
-        painter.translate(x, baseline);
-        painter.scale(glyphScale, glyphScale);
-        painter.drawText(QPointF(0, 0), line);
-        painter.setTransform(saved);
-        baseline += lineHeight;
+        if (text.text.isEmpty())
+            return;
+
+        const double glyphScale = MmPerReferencePixel(text.font) * scale_;
+        UseGlyphScale(glyphScale);
+        UseFont(text.font);
+
+        const QStringList lines =
+            text.wrap ? WrapText(text.font, text.text, text.box.width()) : QStringList{text.text};
+        const double lineHeight = LineHeightMm(text.font) * scale_;
+        double baseline = box.top() + AscentMm(text.font) * scale_;
+        bool clipped = false;
+        for (const QString& line : lines) {
+            const double width = TextWidthMm(text.font, line) * scale_;
+            double x = box.left();
+            if (text.align == PageTextAlign::Right)
+                x = box.right() - width;
+            else if (text.align == PageTextAlign::Center)
+                x = box.left() + (box.width() - width) / 2;
+            // A text longer than its fixed box is cut at the box's sides, as on the designed form.
+            if (!clipped && width > box.width() + 0.5) {
+                painter_.save();
+                painter_.setClipRect(QRectF(box.left() / glyphScale, (box.top() - lineHeight) / glyphScale,
+                                            box.width() / glyphScale,
+                                            (box.height() + 2 * lineHeight) / glyphScale));
+                clipped = true;
+            }
+            painter_.drawText(QPointF(x / glyphScale, baseline / glyphScale), line);
+            baseline += lineHeight;
+        }
+        if (clipped)
+            painter_.restore(); // back to this text's scale, font and pen
     }
-    if (clipped)
-        painter.restore();
-}
+
+private:
+    // 0 is the page's own coordinates.
+    void UseGlyphScale(double glyphScale) {
+        if (glyphScale == glyphScale_)
+            return;
+        painter_.setTransform(glyphScale == 0 ? base_
+                                              : QTransform::fromScale(glyphScale, glyphScale) * base_);
+        glyphScale_ = glyphScale;
+    }
+
+    void UseFont(const PageFont& font) {
+        if (font_ && *font_ == font)
+            return;
+        painter_.setFont(ReferenceFont(font));
+        painter_.setPen(font.color);
+        font_ = font;
+    }
+
+    QPainter& painter_;
+    QTransform base_;
+    double scale_;
+    double glyphScale_ = 0;
+    std::optional<PageFont> font_;
+};
 
 } // namespace
 
@@ -90,8 +125,9 @@ void PaintPage(QPainter& painter, const Page& page, double pixelsPerMm) {
         painter.setPen(QPen(l.color, l.width * s, Qt::SolidLine, Qt::FlatCap));
         painter.drawLine(QPointF(l.from.x() * s, l.from.y() * s), QPointF(l.to.x() * s, l.to.y() * s));
     }
+    TextPainter texts(painter, s);
     for (const PageText& t : page.texts)
-        PaintText(painter, t, s);
+        texts.Paint(t);
     painter.restore();
 }
 

@@ -1,6 +1,7 @@
 #include "platform/report/TextMetrics.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 
 #include <memory>
 #include <utility>
@@ -8,24 +9,51 @@
 
 namespace {
 
-// Metrics objects are dear to build and a report uses a handful of fonts: keep one per font.
-const QFontMetricsF& MetricsFor(const PageFont& font) {
-    static thread_local std::vector<std::pair<PageFont, std::unique_ptr<QFontMetricsF>>> cache;
+// Metrics objects are dear to build and a report uses a handful of fonts: keep one per font, with the
+// widths of the texts measured in it. Shaping a text is the dearest step of a report: each is measured when
+// it is laid out and again when it is painted, and a report repeats most of its texts (dates, amounts, the
+// customer's name). Widths are kept in reference pixels, which every size of the font shares.
+struct FontMeasure {
+    explicit FontMeasure(const QFont& reference)
+        : metrics(reference) {}
+    QFontMetricsF metrics;
+    QHash<QString, double> widths;
+};
+
+std::vector<std::pair<PageFont, std::unique_ptr<FontMeasure>>>& Measures() {
+    static thread_local std::vector<std::pair<PageFont, std::unique_ptr<FontMeasure>>> cache;
+    return cache;
+}
+
+FontMeasure& MeasureFor(const PageFont& font) {
+    auto& cache = Measures();
     PageFont key = font;
     key.pointSize = 0; // every size shares the reference metrics
     key.color = QColor();
-    for (const auto& [known, metrics] : cache)
+    for (const auto& [known, measure] : cache)
         if (known == key)
-            return *metrics;
-    cache.emplace_back(key, std::make_unique<QFontMetricsF>(ReferenceFont(font)));
+            return *measure;
+    cache.emplace_back(key, std::make_unique<FontMeasure>(ReferenceFont(font)));
     return *cache.back().second;
 }
+
+const QFontMetricsF& MetricsFor(const PageFont& font) {
+    return MeasureFor(font).metrics;
+}
+
+// So many different texts are not kept: the widths start afresh, which costs only time.
+constexpr qsizetype kMaxKeptWidths = 1 << 17;
 
 double ToMm(const PageFont& font, double referencePixels) {
     return referencePixels * MmPerReferencePixel(font);
 }
 
 } // namespace
+
+void ForgetTextWidths() {
+    for (auto& [font, measure] : Measures())
+        measure->widths.clear();
+}
 
 QFont QFontFor(const PageFont& font) {
     QFont f(font.family);
@@ -50,7 +78,16 @@ double MmPerReferencePixel(const PageFont& font) {
 }
 
 double TextWidthMm(const PageFont& font, const QString& text) {
-    return text.isEmpty() ? 0.0 : ToMm(font, MetricsFor(font).horizontalAdvance(text));
+    if (text.isEmpty())
+        return 0.0;
+    FontMeasure& measure = MeasureFor(font);
+    auto known = measure.widths.constFind(text);
+    if (known == measure.widths.cend()) {
+        if (measure.widths.size() >= kMaxKeptWidths)
+            measure.widths.clear();
+        known = measure.widths.insert(text, measure.metrics.horizontalAdvance(text));
+    }
+    return ToMm(font, *known);
 }
 
 double LineHeightMm(const PageFont& font) {

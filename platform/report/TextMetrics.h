@@ -13,6 +13,10 @@
 
 inline constexpr int kReferencePixelSize = 2048;
 
+// Drops the text widths kept so far (fonts stay loaded): the next report measures every text anew, as
+// the first report of new rows does. For measurements.
+void ForgetTextWidths();
+
 // The Qt font of a printed font, in points, unhinted.
 QFont QFontFor(const PageFont& font);
 // The same font at the reference pixel size; painters draw it scaled by MmPerReferencePixel.
