@@ -1,8 +1,9 @@
 #pragma once
-// Fonts and text extents for report layout. Text is shaped once at a reference size of one pixel per
-// design unit of a TrueType em (2048), without hinting, and scaled to its point size: a width in
-// millimetres is then the font's own, the same on the screen, in the PDF and on paper, free of the
-// rounding a device's pixel grid brings. "Arial" resolves to an Arial-metric font (Liberation Sans) where
+// Fonts and text extents for report layout. Text is shaped at one reference size, without hinting, and
+// scaled to its point size: a width in millimetres is then the font's own, the same on the screen, in the
+// PDF and on paper, free of the rounding a device's pixel grid brings. The reference size is the largest
+// at which the font engine keeps the metrics of the glyphs it loaded (64 pixels); advances there are kept
+// to 1/64 pixel, a 4096th of the em, far below what paper shows. "Arial" resolves to an Arial-metric font (Liberation Sans) where
 // Arial is not installed.
 
 #include "platform/report/PageModel.h"
@@ -11,7 +12,7 @@
 #include <QString>
 #include <QStringList>
 
-inline constexpr int kReferencePixelSize = 2048;
+inline constexpr int kReferencePixelSize = 64;
 
 // Drops the text widths kept so far (fonts stay loaded): the next report measures every text anew, as
 // the first report of new rows does. For measurements.
