@@ -51,6 +51,10 @@ struct Case {
     // A fault within the action strikes as the first statement containing this text goes out.
     const char* at;
     Scenario scenario;
+
+    friend void PrintTo(const Case& c, std::ostream* os) {
+        *os << c.action << ", " << NameOf(c.fault) << ", at " << c.at;
+    }
 };
 
 class LostServerTest : public ReliabilityTest, public ::testing::WithParamInterface<Case> {

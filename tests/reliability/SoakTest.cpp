@@ -9,6 +9,7 @@
 
 #include <mysql.h>
 
+#include <QFile>
 #include <QProcess>
 
 #include <atomic>
@@ -27,6 +28,18 @@ constexpr int kCustomers = 40;
 int SoakSeconds() {
     const QByteArray s = qgetenv("VALES_SOAK_SECONDS");
     return s.isEmpty() ? 60 : std::max(5, s.toInt());
+}
+
+// Prints a line of the soak's figures, and keeps it in $VALES_REPORT_DIR/soak.txt when that is set, for
+// the test command to show after a run that passed.
+void Report(const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    const QByteArray dir = qgetenv("VALES_REPORT_DIR");
+    if (dir.isEmpty())
+        return;
+    QFile file(QString::fromLocal8Bit(dir) + QStringLiteral("/soak.txt"));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+        file.write((line + '\n').c_str());
 }
 
 struct Try {
@@ -113,6 +126,7 @@ TEST_F(SoakTest, EightCountersSettlingWhileVouchersComeInAndConnectionsAreCutKee
     }
 
     int cutsMade = 0;
+    int issued = 0;
     {
         const VoucherIssuer issuer(db.name(), 100000);
         std::mt19937 random(11);
@@ -125,7 +139,7 @@ TEST_F(SoakTest, EightCountersSettlingWhileVouchersComeInAndConnectionsAreCutKee
         }
         EXPECT_EQ(issuer.Error(), "");
         EXPECT_GT(issuer.Issued(), 0);
-        std::printf("new credit vouchers issued meanwhile: %d\n", issuer.Issued());
+        issued = issuer.Issued();
     }
 
     std::vector<Try> tries;
@@ -154,16 +168,19 @@ TEST_F(SoakTest, EightCountersSettlingWhileVouchersComeInAndConnectionsAreCutKee
         ++outcomes[t.outcome];
         errorBoxes += t.errors;
     }
-    std::printf("tries: %zu; paid: %d, refused: %d, cut: %d, nothing open: %d; error boxes: %d; "
-                "connections cut by the proxy: %d\n",
-                tries.size(), outcomes["PAID"], outcomes["REFUSED"], outcomes["CUT"], outcomes["NONE"],
-                errorBoxes, cutsMade);
+    const std::string summary =
+        std::to_string(kCounters) + " counters for " + std::to_string(seconds) +
+        " s: " + std::to_string(tries.size()) + " settlements tried, " + std::to_string(outcomes["PAID"]) +
+        " paid, " + std::to_string(outcomes["REFUSED"]) + " refused, " + std::to_string(outcomes["CUT"]) +
+        " cut, " + std::to_string(outcomes["NONE"]) + " with nothing open; " + std::to_string(errorBoxes) +
+        " error boxes; " + std::to_string(cutsMade) + " connections cut by the proxy; " +
+        std::to_string(issued) + " credit vouchers issued meanwhile";
     EXPECT_GT(outcomes["PAID"], 0);
     EXPECT_GT(cutsMade, 0);
 
     // Every debit row, cash row and balance is in order; no customer was paid more than the credit held.
     ExpectBooksBalanced();
-    std::printf("debit rows stored: %s\n", Count("vales", "tiposaida = 'DINHEIRO'").c_str());
+    const std::string stored = Count("vales", "tiposaida = 'DINHEIRO'");
 
     // Each amount paid is one a dialog showed to that customer's counter, and each payment a counter saw
     // succeed is stored: the books hold every PAID and nothing that no dialog showed.
@@ -199,6 +216,9 @@ TEST_F(SoakTest, EightCountersSettlingWhileVouchersComeInAndConnectionsAreCutKee
                 story += " " + t.outcome + "/" + t.shown;
         ADD_FAILURE() << story;
     }
+
+    Report(summary + "; " + stored + " debit rows stored; " +
+           (HasFailure() ? "AN INVARIANT WAS BROKEN" : "every invariant held"));
 }
 
 } // namespace

@@ -46,6 +46,7 @@ run_session() { # [command before the program...]
 fresh_database
 run_session || { cat "$work/session.out" >&2; echo "the session failed" >&2; exit 1; }
 grep -E '^(resident|session:)' "$work/session.out"
+cp "$work/session.out" "$work/native.out"
 if grep -qF "$MYSQL_PWD" "$work/session.out"; then
     echo "the session's output holds the database password" >&2
     exit 1
@@ -107,4 +108,10 @@ for kind in invalid leaks uninitialised; do
         echo "memcheck: no $kind reports of the program's own"
     fi
 done
+if [ -n "${VALES_REPORT_DIR:-}" ]; then
+    {
+        grep -E '^resident' "$work/native.out" | sed 's/^/scripted session: /'
+        echo "under memcheck: $(grep -E 'definitely lost:|ERROR SUMMARY' "$log" | sed 's/^==[0-9]*== *//' | paste -sd';')"
+    } >>"$VALES_REPORT_DIR/valgrind.txt"
+fi
 exit $failed
