@@ -221,10 +221,11 @@ bool TFrmBaixaVales::WriteSettlement(double amount) {
     v.MyValesdatapago->SetAsDateTime(Date());
     v.MyValeshora->SetAsString(TimeToStr(Now()));
     v.MyVales->Post();
+    // From here until the commit is answered, a lost connection leaves it open whether the server stored
+    // all this (tables without transactions keep each row as it is posted).
+    debitOfUnansweredTry_ = v.MyValescontrole->AsInteger();
     v.MyVales->RefreshQuick(false);
 
-    // Until the commit is answered, a lost connection leaves it open whether the server stored all this.
-    debitOfUnansweredTry_ = v.MyValescontrole->AsInteger();
     scope.Commit();
     debitOfUnansweredTry_.reset();
     return true;
