@@ -14,12 +14,8 @@ fail() {
     exit 1
 }
 # The first visible window whose name matches, within the timeout; empty when there is none.
-find_window() {
-    timeout "${2:-15}" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true
-}
-visible() {
-    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1
-}
+# shellcheck source=windows.sh
+source "$(dirname "${BASH_SOURCE[0]}")/windows.sh"
 
 sleep 0.5 # the first paint
 # The menu bar's first title, "Relatorios", opens with a click; Down and Enter choose its only item.

@@ -13,12 +13,8 @@ fail() {
     echo "check_settlement: $*" >&2
     exit 1
 }
-find_window() {
-    timeout "${2:-15}" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true
-}
-visible() {
-    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1
-}
+# shellcheck source=windows.sh
+source "$(dirname "${BASH_SOURCE[0]}")/windows.sh"
 sql() {
     mariadb --no-defaults --protocol=tcp -h 127.0.0.1 -P "$VALES_TEST_DB_PORT" -u root -N "$VALES_E2E_DB" -e "$1"
 }

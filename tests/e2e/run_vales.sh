@@ -123,8 +123,10 @@ printf '[LOCAL]\r\nPORTA=%s\r\nSERVIDOR=127.0.0.1\r\nBANCO=%s\r\n' "$port" "$dat
 ) >"$work/vales.log" 2>&1 &
 app_pid=$!
 
-if ! window_id="$(timeout "$timeout" xdotool search --sync --onlyvisible --name "$window" | head -n 1)" ||
-    [ -z "$window_id" ]; then
+# shellcheck source=windows.sh
+source "$(dirname "${BASH_SOURCE[0]}")/windows.sh"
+window_id="$(find_window "$window" "$timeout")"
+if [ -z "$window_id" ]; then
     kill -0 "$app_pid" 2>/dev/null && state="still running" || state="exited"
     die "no visible window named /$window/ within ${timeout}s (program $state)"
 fi
