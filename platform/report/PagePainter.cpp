@@ -39,10 +39,6 @@ public:
     void Paint(const PageText& text) {
         const QRectF box(text.box.x() * scale_, text.box.y() * scale_, text.box.width() * scale_,
                          text.box.height() * scale_);
-        if (text.background.isValid()) {
-            UseGlyphScale(0);
-            painter_.fillRect(box, text.background);
-        }
         if (text.text.isEmpty())
             return;
 
@@ -78,12 +74,10 @@ public:
     }
 
 private:
-    // 0 is the page's own coordinates.
     void UseGlyphScale(double glyphScale) {
         if (glyphScale == glyphScale_)
             return;
-        painter_.setTransform(glyphScale == 0 ? base_
-                                              : QTransform::fromScale(glyphScale, glyphScale) * base_);
+        painter_.setTransform(QTransform::fromScale(glyphScale, glyphScale) * base_);
         glyphScale_ = glyphScale;
     }
 
@@ -98,7 +92,7 @@ private:
     QPainter& painter_;
     QTransform base_;
     double scale_;
-    double glyphScale_ = 0;
+    double glyphScale_ = 0; // none set yet
     std::optional<PageFont> font_;
 };
 
@@ -124,6 +118,20 @@ void PaintPage(QPainter& painter, const Page& page, double pixelsPerMm) {
     for (const PageLine& l : page.lines) {
         painter.setPen(QPen(l.color, l.width * s, Qt::SolidLine, Qt::FlatCap));
         painter.drawLine(QPointF(l.from.x() * s, l.from.y() * s), QPointF(l.to.x() * s, l.to.y() * s));
+    }
+    // The texts' backgrounds go under every text of the page, each colour set once: a fill of its own
+    // for each text cost the PDF writer two state changes a text. Bands place their texts side by side,
+    // so no background covers another text.
+    painter.setPen(Qt::NoPen);
+    QColor brush;
+    for (const PageText& t : page.texts) {
+        if (!t.background.isValid())
+            continue;
+        if (t.background != brush) {
+            painter.setBrush(t.background);
+            brush = t.background;
+        }
+        painter.drawRect(QRectF(t.box.x() * s, t.box.y() * s, t.box.width() * s, t.box.height() * s));
     }
     TextPainter texts(painter, s);
     for (const PageText& t : page.texts)
