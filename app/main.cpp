@@ -1,5 +1,6 @@
 // The voucher module's entry: the data module first, since the main window's creation uses it.
 
+#include "app/EntryPoints.h"
 #include "platform/sys/CommandLine.h"
 #include "platform/ui/Application.h"
 #include "shell/UDm.h"
@@ -16,9 +17,7 @@ int main(int argc, char** argv) {
     Application->MainFormOnTaskBar = true;
     Application->CreateForm(DM);
     Application->CreateForm(FrmVales);
-    // The report menu's handler is defined with the report's dialog, which the main window does not know.
-    FrmVales->ValesIndividualnoPeriodo1->OnClick = Bind(FrmVales, &TFrmVales::ValesIndividualnoPeriodo1Click);
-    FrmVales->ToolButton2->OnClick = Bind(FrmVales, &TFrmVales::ToolButton2Click);
+    BindEntryPoints(FrmVales);
     Application->Run();
     return 0;
 }

@@ -5,6 +5,7 @@
 //
 //   bench_settlement [large rows] [settlements per shop]
 
+#include "app/EntryPoints.h"
 #include "bench/BenchData.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/ui/Application.h"
@@ -88,7 +89,7 @@ void Settle(const std::string& database, int first, int count, Figures& f) {
     c.Open();
     FrmVales = new TFrmVales(nullptr);
     FrmVales->DoCreate();
-    FrmVales->ToolButton2->OnClick = Bind(FrmVales, &TFrmVales::ToolButton2Click);
+    BindEntryPoints(FrmVales);
     Usuario = QStringLiteral("BENCH");
 
     double start = 0, end = 0;

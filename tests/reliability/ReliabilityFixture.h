@@ -5,6 +5,7 @@
 // box and error box is recorded; every statement the program sends is seen before it goes, so that a
 // fault can strike exactly there.
 
+#include "app/EntryPoints.h"
 #include "platform/data/MyConnection.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/report/ReportHooks.h"
@@ -101,9 +102,7 @@ public: // the cases of a table drive the fixture from outside
         });
         DM->DoCreate();
         Application->CreateForm(FrmVales);
-        FrmVales->ValesIndividualnoPeriodo1->OnClick =
-            Bind(FrmVales, &TFrmVales::ValesIndividualnoPeriodo1Click);
-        FrmVales->ToolButton2->OnClick = Bind(FrmVales, &TFrmVales::ToolButton2Click);
+        BindEntryPoints(FrmVales);
         FrmVales->Show();
     }
 

@@ -10,6 +10,7 @@
 // Prints the resident size before and after each dialog, and exits with 1 when any error box was shown or
 // a step did not happen.
 
+#include "app/EntryPoints.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/report/ReportHooks.h"
 #include "platform/sys/CommandLine.h"
@@ -152,8 +153,7 @@ int main(int argc, char** argv) {
     });
     Application->CreateForm(DM);
     Application->CreateForm(FrmVales);
-    FrmVales->ValesIndividualnoPeriodo1->OnClick = Bind(FrmVales, &TFrmVales::ValesIndividualnoPeriodo1Click);
-    FrmVales->ToolButton2->OnClick = Bind(FrmVales, &TFrmVales::ToolButton2Click);
+    BindEntryPoints(FrmVales);
 
     const QStringList names = QString::fromLocal8Bit(argv[3]).split(u',');
     QTimer::singleShot(0, FrmVales, [&] {

@@ -11,6 +11,7 @@
 //
 //   soak_counter OPERATOR SEED SECONDS CUSTOMERS
 
+#include "app/EntryPoints.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/report/ReportHooks.h"
 #include "platform/sys/CommandLine.h"
@@ -76,7 +77,7 @@ int main(int argc, char** argv) {
     DM->MyConnection1->ConnectionTimeout = kTimeout;
     DM->DoCreate();
     Application->CreateForm(FrmVales);
-    FrmVales->ToolButton2->OnClick = Bind(FrmVales, &TFrmVales::ToolButton2Click);
+    BindEntryPoints(FrmVales);
     FrmVales->Show();
 
     std::uniform_int_distribution<int> customer(1, customers);

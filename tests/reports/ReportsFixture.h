@@ -3,6 +3,7 @@
 // and its menu entry bound as the program binds it. A test acts inside the options dialog through the
 // application's modal hook; the preview window it opens hands its pages to the test and is closed.
 
+#include "app/EntryPoints.h"
 #include "platform/data/MyConnection.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/report/ReportHooks.h"
@@ -68,8 +69,7 @@ protected:
         window_ = std::make_unique<TFrmVales>(nullptr);
         FrmVales = window_.get();
         FrmVales->DoCreate();
-        FrmVales->ValesIndividualnoPeriodo1->OnClick =
-            Bind(FrmVales, &TFrmVales::ValesIndividualnoPeriodo1Click);
+        BindEntryPoints(FrmVales);
         sent.clear();
     }
 

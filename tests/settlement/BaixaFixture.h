@@ -2,6 +2,7 @@
 // The voucher window with the settlement wired as the program wires it, on a database of its own, with
 // one branch and one store row. Vouchers are added with the columns the settlement reads.
 
+#include "app/EntryPoints.h"
 #include "settlement/UBaixaVales.h"
 #include "tests/settlement/SettlementFixture.h"
 #include "vouchers/UVales.h"
@@ -30,7 +31,7 @@ protected:
         form_ = std::make_unique<TFrmVales>(nullptr);
         FrmVales = form_.get();
         FrmVales->DoCreate();
-        FrmVales->ToolButton2->OnClick = Bind(FrmVales, &TFrmVales::ToolButton2Click);
+        BindEntryPoints(FrmVales);
         Usuario = QStringLiteral("OPERADOR"); // start-up takes it from the command line
         FrmVales->Show();
         sent.clear();

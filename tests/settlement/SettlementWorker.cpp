@@ -4,6 +4,7 @@
 //
 //   settlement_worker HOST PORT PASSWORD DATABASE NAME CONTROLE GOFILE
 
+#include "app/EntryPoints.h"
 #include "platform/ui/Application.h"
 #include "settlement/UBaixaVales.h"
 #include "shell/UDm.h"
@@ -34,7 +35,7 @@ int main(int argc, char** argv) {
     c.Open();
     FrmVales = new TFrmVales(nullptr);
     FrmVales->DoCreate();
-    FrmVales->ToolButton2->OnClick = Bind(FrmVales, &TFrmVales::ToolButton2Click);
+    BindEntryPoints(FrmVales);
     Usuario = QStringLiteral("CAIXA");
 
     ScopedMessageBoxRecorder boxes;

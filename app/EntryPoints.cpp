@@ -1,0 +1,10 @@
+#include "app/EntryPoints.h"
+
+#include "platform/ui/Handlers.h"
+#include "vouchers/UVales.h"
+
+// The handlers are defined in settlement/ and reports/, which this library links.
+void BindEntryPoints(TFrmVales* form) {
+    form->ValesIndividualnoPeriodo1->OnClick = Bind(form, &TFrmVales::ValesIndividualnoPeriodo1Click);
+    form->ToolButton2->OnClick = Bind(form, &TFrmVales::ToolButton2Click);
+}
