@@ -3,7 +3,7 @@
 #include "platform/report/PagePainter.h"
 #include "platform/report/RLReport.h"
 #include "platform/report/TextMetrics.h"
-#include "tests/report/PdfText.h"
+#include "tests/support/PdfText.h"
 
 #include <gtest/gtest.h>
 

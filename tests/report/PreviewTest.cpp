@@ -6,7 +6,7 @@
 #include "platform/report/RLReport.h"
 #include "platform/report/ReportHooks.h"
 #include "platform/ui/Application.h"
-#include "tests/report/PdfText.h"
+#include "tests/support/PdfText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The period report on its pages: what it lists, how each value prints, where it stands, and how the pages
 // flow. Every run goes through the options dialog and the preview, as the operator's does.
 
-#include "tests/reports/PdfWords.h"
 #include "tests/reports/ReportsFixture.h"
+#include "tests/support/PdfText.h"
 
 #include "platform/report/ReportHooks.h"
 
@@ -316,7 +316,7 @@ TEST_F(PeriodReportTest, ThePdfSavedFromThePreviewHoldsTheSamePagesAtA4) {
         },
         [](ReportPreviewWindow& window) { EXPECT_TRUE(window.SaveAsPdf()); });
 
-    const std::vector<PdfPage> pdf = ReadPdf(path);
+    const std::vector<PdfPage> pdf = ReadPdfWords(path);
     ASSERT_EQ(pdf.size(), 3u);
     for (std::size_t p = 0; p < pdf.size(); ++p) {
         SCOPED_TRACE("page " + std::to_string(p + 1));
@@ -326,7 +326,7 @@ TEST_F(PeriodReportTest, ThePdfSavedFromThePreviewHoldsTheSamePagesAtA4) {
                   "Relatório de Vales Por Cliente no Período: 01/03/2019 à 31/03/2019");
         EXPECT_EQ(pdf[p].LineFrom(QStringLiteral("Página:")), "Página: " + QString::number(p + 1));
         EXPECT_EQ(pdf[p].LineFrom(QStringLiteral("LOJA")), "LOJA CENTRO");
-        EXPECT_EQ(pdf[p].All(QStringLiteral("Quantidade")).size(), p == 2 ? 1u : 0u);
+        EXPECT_EQ(pdf[p].FindAll(QStringLiteral("Quantidade")).size(), p == 2 ? 1u : 0u);
     }
     // The first line's credit and the credit total both end 162.15 mm from the margin.
     const PdfWord* credit = pdf[0].Find(QStringLiteral("1.234,56"));

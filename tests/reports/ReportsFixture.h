@@ -4,15 +4,12 @@
 // application's modal hook; the preview window it opens hands its pages to the test and is closed.
 
 #include "app/EntryPoints.h"
-#include "platform/data/MyConnection.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/report/ReportHooks.h"
 #include "platform/sys/Regional.h"
-#include "platform/ui/Application.h"
 #include "reports/UOpContasReceberInd.h"
 #include "reports/URptCobrancaGeral1.h"
-#include "shell/UDm.h"
-#include "tests/support/TestDatabase.h"
+#include "tests/support/DataModuleFixture.h"
 #include "vouchers/UVales.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +34,7 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 inline const QLocale kEnUs(QLocale::English, QLocale::UnitedStates);
 inline const QLocale kPtBr(QLocale::Portuguese, QLocale::Brazil);
 
-class ReportsTest : public ::testing::Test {
+class ReportsTest : public DataModuleTest {
 protected:
     // One row of `vales`; an empty optional is NULL.
     struct Vale {
@@ -55,17 +52,7 @@ protected:
         : format_(std::make_unique<ScopedFormatSettings>(locale)) {}
 
     void SetUp() override {
-        const ServerAddress server = TestServer();
-        dm_ = std::make_unique<TDM>(nullptr);
-        DM = dm_.get();
-        TMyConnection& connection = *DM->MyConnection1;
-        connection.Server = QString::fromStdString(server.host);
-        connection.Port = static_cast<int>(server.port);
-        connection.Database = QString::fromStdString(db.name());
-        connection.Password = QString::fromStdString(server.password);
-        connection.SetStatementObserver([this](const QString& sql) { sent << sql; });
-        connection.Open();
-
+        DataModuleTest::SetUp();
         window_ = std::make_unique<TFrmVales>(nullptr);
         FrmVales = window_.get();
         FrmVales->DoCreate();
@@ -76,13 +63,7 @@ protected:
     void TearDown() override {
         window_.reset();
         FrmVales = nullptr;
-        dm_.reset();
-        DM = nullptr;
-        TMyConnection::ClearPool();
-        std::size_t errors = 0;
-        for (const MessageBoxCall& call : boxes.Calls())
-            if (call.isErrorBox && ++errors > expectedErrorBoxes)
-                ADD_FAILURE() << "error box: " << call.text.toStdString();
+        DataModuleTest::TearDown();
     }
 
     // A text as a literal of the test's own statements: its Latin-1 bytes in hex.
@@ -155,14 +136,9 @@ protected:
         return t ? t->text : QStringLiteral("<none>");
     }
 
-    TestDatabase db;
-    ScopedMessageBoxRecorder boxes;
-    std::size_t expectedErrorBoxes = 0;
-    QStringList sent;
     std::vector<PageModel> previews;
 
 private:
     std::unique_ptr<ScopedFormatSettings> format_;
-    std::unique_ptr<TDM> dm_;
     std::unique_ptr<TFrmVales> window_;
 };

@@ -6,7 +6,7 @@
 #include "platform/sys/Regional.h"
 #include "settlement/URptRecibo001.h"
 #include "shell/MakerBanner.h"
-#include "tests/report/PdfText.h"
+#include "tests/support/PdfText.h"
 #include "tests/settlement/SettlementFixture.h"
 
 #include <QDate>

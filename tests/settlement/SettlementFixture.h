@@ -3,11 +3,8 @@
 // pointed at the test database. Every statement sent and every message box is recorded, preview windows
 // left open are closed afterwards, and the operator's name is set as start-up sets it.
 
-#include "platform/data/MyConnection.h"
 #include "platform/report/PreviewWindow.h"
-#include "platform/ui/Application.h"
-#include "shell/UDm.h"
-#include "tests/support/TestDatabase.h"
+#include "tests/support/DataModuleFixture.h"
 #include "vouchers/UVales.h"
 
 #include <gtest/gtest.h>
@@ -20,19 +17,10 @@
 #include <string>
 #include <vector>
 
-class SettlementTest : public ::testing::Test {
+class SettlementTest : public DataModuleTest {
 protected:
     void SetUp() override {
-        const ServerAddress server = TestServer();
-        dm_ = std::make_unique<TDM>(nullptr);
-        DM = dm_.get();
-        TMyConnection& connection = *DM->MyConnection1;
-        connection.Server = QString::fromStdString(server.host);
-        connection.Port = static_cast<int>(server.port);
-        connection.Database = QString::fromStdString(db.name());
-        connection.Password = QString::fromStdString(server.password);
-        connection.SetStatementObserver([this](const QString& sql) { sent << sql; });
-        connection.Open();
+        DataModuleTest::SetUp();
         Usuario = QStringLiteral("OPERADOR");
     }
 
@@ -40,14 +28,7 @@ protected:
         for (ReportPreviewWindow* window : OpenPreviews())
             window->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        dm_.reset();
-        DM = nullptr;
-        Usuario.clear();
-        TMyConnection::ClearPool();
-        std::size_t errors = 0;
-        for (const MessageBoxCall& call : boxes.Calls())
-            if (call.isErrorBox && ++errors > expectedErrorBoxes)
-                ADD_FAILURE() << "error box: " << call.text.toStdString();
+        DataModuleTest::TearDown();
     }
 
     // Preview windows on the screen now.
@@ -76,13 +57,4 @@ protected:
         const QByteArray bytes = text->toLatin1();
         return bytes.isEmpty() ? std::string("''") : "0x" + bytes.toHex().toStdString();
     }
-
-    TestDatabase db;
-    QStringList sent;
-    ScopedMessageBoxRecorder boxes;
-    // Error boxes a test expects; any more fail it.
-    std::size_t expectedErrorBoxes = 0;
-
-private:
-    std::unique_ptr<TDM> dm_;
 };

@@ -3,10 +3,7 @@
 // directly, its connection pointed at the test database, the window created on it, its creation handler
 // run and the window shown. Every statement the connection sends and every message box is recorded.
 
-#include "platform/data/MyConnection.h"
-#include "platform/ui/Application.h"
-#include "shell/UDm.h"
-#include "tests/support/TestDatabase.h"
+#include "tests/support/DataModuleFixture.h"
 #include "vouchers/UVales.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +18,7 @@
 #include <string>
 #include <vector>
 
-class ValesTest : public ::testing::Test {
+class ValesTest : public DataModuleTest {
 protected:
     // One row of `vales`. Dates are days from today; an empty optional is NULL.
     struct Voucher {
@@ -35,17 +32,7 @@ protected:
     };
 
     void SetUp() override {
-        const ServerAddress server = TestServer();
-        dm_ = std::make_unique<TDM>(nullptr);
-        DM = dm_.get();
-        TMyConnection& connection = *DM->MyConnection1;
-        connection.Server = QString::fromStdString(server.host);
-        connection.Port = static_cast<int>(server.port);
-        connection.Database = QString::fromStdString(db.name());
-        connection.Password = QString::fromStdString(server.password);
-        connection.SetStatementObserver([this](const QString& sql) { sent << sql; });
-        connection.Open();
-
+        DataModuleTest::SetUp();
         form_ = std::make_unique<TFrmVales>(nullptr);
         FrmVales = form_.get();
         FrmVales->DoCreate();
@@ -59,15 +46,7 @@ protected:
     void TearDown() override {
         form_.reset();
         FrmVales = nullptr;
-        dm_.reset();
-        DM = nullptr;
-        Usuario.clear();
-        TMyConnection::ClearPool();
-        // No action may have ended in the standard error box unless the test expected it to.
-        std::size_t errors = 0;
-        for (const MessageBoxCall& call : boxes.Calls())
-            if (call.isErrorBox && ++errors > expectedErrorBoxes)
-                ADD_FAILURE() << "error box: " << call.text.toStdString();
+        DataModuleTest::TearDown();
     }
 
     static std::string Day(int fromToday) {
@@ -150,12 +129,6 @@ protected:
 
     static void ClickLabel(TLabel* label) { QTest::mouseClick(label, Qt::LeftButton); }
 
-    TestDatabase db;
-    ScopedMessageBoxRecorder boxes;
-    std::size_t expectedErrorBoxes = 0;
-    QStringList sent;
-
 private:
-    std::unique_ptr<TDM> dm_;
     std::unique_ptr<TFrmVales> form_;
 };

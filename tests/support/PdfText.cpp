@@ -1,13 +1,17 @@
-#include "tests/report/PdfText.h"
+#include "tests/support/PdfText.h"
 
 #include <gtest/gtest.h>
 
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 constexpr double kMmPerPoint = 25.4 / 72.0;
+constexpr double kWordGapMm = 3.0;
 
 QString Run(const QString& program, const QStringList& arguments) {
     QProcess process;
@@ -36,6 +40,23 @@ QString PdfPage::Text() const {
     for (const PdfWord& w : words)
         parts << w.text;
     return parts.join(u' ');
+}
+
+QString PdfPage::LineFrom(const QString& first) const {
+    const PdfWord* start = Find(first);
+    if (!start)
+        return {};
+    std::vector<const PdfWord*> row;
+    for (const PdfWord& w : words)
+        if (std::abs(w.box.center().y() - start->box.center().y()) < 1.0 && w.box.left() >= start->box.left())
+            row.push_back(&w);
+    std::sort(row.begin(), row.end(),
+              [](const PdfWord* a, const PdfWord* b) { return a->box.left() < b->box.left(); });
+    // Words of one text stand a blank apart; a wider gap begins another text.
+    QStringList line{row.front()->text};
+    for (std::size_t i = 1; i < row.size() && row[i]->box.left() - row[i - 1]->box.right() < kWordGapMm; ++i)
+        line << row[i]->text;
+    return line.join(u' ');
 }
 
 const PdfWord* PdfPage::Find(const QString& text) const {

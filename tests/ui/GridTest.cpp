@@ -1,4 +1,4 @@
-#include "tests/grid/GridFixture.h"
+#include "tests/ui/GridFixture.h"
 
 #include "platform/sys/Regional.h"
 

@@ -20,6 +20,9 @@ struct PdfPage {
 
     // The words of the page in reading order, joined with blanks.
     QString Text() const;
+    // The text that begins with the word `first`: the words after it on its line, joined by blanks, up to
+    // the first gap wider than a blank.
+    QString LineFrom(const QString& first) const;
     // The first word equal to `text`, or null.
     const PdfWord* Find(const QString& text) const;
     // Every word equal to `text`, top to bottom.
