@@ -20,9 +20,11 @@ namespace {
 
 const QString kAtencao = QStringLiteral("Atenção");
 
+// The dialog closed and the voucher's marking could not be undone, or it is not known whether a settlement
+// was stored: the operator must look at the voucher.
 QString MarkingKeptText(const QString& why) {
-    return QStringLiteral("Nenhuma baixa foi gravada, mas o vale não pôde ser desmarcado: ele continua "
-                          "marcado como pago. Confira este vale.\n\n") +
+    return QStringLiteral(
+               "O vale não pôde ser desmarcado e continua marcado como pago. Confira este vale.\n\n") +
            why;
 }
 
