@@ -253,7 +253,8 @@ def main():
             "codigocliente": float(customer["code"]),
             "nomecliente": customer["name"],
             "credito": credito,
-            "debito": None,
+            # The suite leaves debito null on the credits it issues; the branch's older till wrote 0.
+            "debito": 0.0 if branch[0] == 2 else None,
             "valor": credito,
             "codigofilial": float(branch[0]),
             "filial": branch[1],
@@ -417,6 +418,11 @@ def check(customers, vales, items):
     credits = [r for r in rows if r.get("credito")]
     assert 250 <= len(rows) <= 600, len(rows)
     assert any(r["baixado"] == "N" for r in credits)
+    # Both shapes of credit row, and customers with open vouchers whose rows hold no debit at all.
+    assert any(r["debito"] is None for r in credits) and any(r["debito"] == 0 for r in credits)
+    open_customers = {r["codigocliente"] for r in credits if r["baixado"] == "N"}
+    with_debit = {r["codigocliente"] for r in rows if r.get("debito") is not None}
+    assert len(open_customers - with_debit) >= 10, len(open_customers - with_debit)
     assert sum(1 for r in rows if r.get("tiposaida") and r["datapago"] == "CURDATE()") >= 2
     assert sum(1 for r in rows if r["baixado"] == "S" and r.get("datapago") is None) >= 3
     with_items = {i["Codigonota"] for i in items}

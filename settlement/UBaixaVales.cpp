@@ -20,6 +20,14 @@ namespace {
 
 const QString kAtencao = QStringLiteral("Atenção");
 
+// The dialog closed and the voucher's marking could not be undone, or it is not known whether a settlement
+// was stored: the operator must look at the voucher.
+QString MarkingKeptText(const QString& why) {
+    return QStringLiteral(
+               "O vale não pôde ser desmarcado e continua marcado como pago. Confira este vale.\n\n") +
+           why;
+}
+
 void RefuseNotOpen() {
     Application->MessageBox(
         QStringLiteral("Já foi Gerado Lançamentos no Caixa ou Lançamento Selecionado e Debito !!!"),
@@ -90,15 +98,49 @@ private:
     bool committed_ = false;
 };
 
+// What the voucher held before "&Baixa" marked it, and the day the marking wrote.
+struct VoucherMarking {
+    std::int64_t controle;
+    QString baixado;
+    std::optional<TDateTime> datapago;
+    TDateTime day;
+};
+
+// Gives the voucher back what it held before the marking, in one statement that changes it only if it
+// still holds that marking (another counter's change since is left alone).
+void UndoMarking(const VoucherMarking& marking) {
+    TFrmVales& v = *FrmVales;
+    try {
+        TMyQuery undo(v.objectName(), QStringLiteral("DesfazMarcacao"), DM->MyConnection1.get());
+        undo.SQL.Add(QStringLiteral("UPDATE vales SET baixado = :baixado, datapago = :datapago WHERE "
+                                    "controle = :controle AND baixado = 'S' AND datapago = :marcado"));
+        undo.ParamByName(QStringLiteral("baixado"))->SetAsString(marking.baixado);
+        if (marking.datapago)
+            undo.ParamByName(QStringLiteral("datapago"))->SetAsDate(*marking.datapago);
+        else
+            undo.ParamByName(QStringLiteral("datapago"))->Clear();
+        undo.ParamByName(QStringLiteral("controle"))->SetAsInteger(marking.controle);
+        undo.ParamByName(QStringLiteral("marcado"))->SetAsDate(marking.day);
+        undo.ExecSQL();
+    } catch (const std::exception& e) {
+        throw EDatabaseError(MarkingKeptText(QString::fromUtf8(e.what())));
+    }
+    // Show the row as it is now: undone, or as the other counter left it.
+    if (v.MyVales->Active() && !v.MyVales->IsEmpty() && v.MyValescontrole->AsInteger() == marking.controle)
+        v.MyVales->RefreshQuick(false);
+}
+
 } // namespace
 
 void TFrmVales::ToolButton2Click(TObject* Sender) {
     (void)Sender;
     MyVales01->Close();
     MyVales01->SQL.Clear();
-    MyVales01->SQL.Add(QStringLiteral(
-        "SELECT codigocliente,credito,debito, Sum(credito)-Sum(debito) as saldo from Vales WHERE "
-        "codigocliente=:Mcodcliente Group by codigocliente"));
+    // A credit row as the suite issues it leaves debito null: a null amount adds nothing to its side, so a
+    // customer whose rows are all credits is paid the sum of them (SUM of nothing but nulls is null).
+    MyVales01->SQL.Add(QStringLiteral("SELECT codigocliente,credito,debito, "
+                                      "IFNULL(Sum(credito),0)-IFNULL(Sum(debito),0) as saldo from Vales "
+                                      "WHERE codigocliente=:Mcodcliente Group by codigocliente"));
     MyVales01->ParamByName(QStringLiteral("Mcodcliente"))->SetAsFloat(MyValescodigocliente->AsFloat());
     MyVales01->Open();
 
@@ -113,8 +155,11 @@ void TFrmVales::ToolButton2Click(TObject* Sender) {
     }
 
     // The marking holds only if no other counter marked the voucher since the list was read.
+    const VoucherMarking marking{
+        MyValescontrole->AsInteger(), MyValesbaixado->AsString(),
+        MyValesdatapago->IsNull() ? std::nullopt : std::optional(MyValesdatapago->AsDateTime()), Date()};
     MyVales->Edit();
-    MyValesdatapago->SetAsDateTime(Date());
+    MyValesdatapago->SetAsDateTime(marking.day);
     MyValesbaixado->SetAsString(QStringLiteral("S"));
     try {
         MyVales->PostChecked({MyValesbaixado});
@@ -134,9 +179,22 @@ void TFrmVales::ToolButton2Click(TObject* Sender) {
 
     Application->CreateForm(FrmBaixaVales);
     FrmBaixaVales->ShowModal();
+    // Unknown (the server cannot be asked) counts as stored: a marking is never taken back from a
+    // settlement that may have been paid.
+    std::optional<bool> stored;
+    QString unknownWhy;
+    try {
+        stored = FrmBaixaVales->SettlementStored();
+    } catch (const std::exception& e) {
+        unknownWhy = QString::fromUtf8(e.what());
+    }
     TrimAppMemorySize();
     delete FrmBaixaVales;
     FrmBaixaVales = nullptr;
+    if (!stored)
+        throw EDatabaseError(MarkingKeptText(unknownWhy));
+    if (!*stored)
+        UndoMarking(marking);
 }
 
 void TFrmBaixaVales::FormCreate(TObject* Sender) {
@@ -204,6 +262,8 @@ bool TFrmBaixaVales::WriteSettlement(double amount) {
     AppendCashRow(QStringLiteral("CREDITO"), QStringLiteral("E"), QStringLiteral("D.VALE TROCA ENTRADA"));
     AppendCashRow(QStringLiteral("DEBITO"), QStringLiteral("S"), QStringLiteral("D.VALE TROCA SAIDA"));
 
+    // Still on the selected voucher: its chave's null goes to the debit row as it is.
+    const bool voucherChaveNull = v.MyValeschave->IsNull();
     if (!v.MyVales->Active())
         v.MyVales->Open();
     v.MyVales->Append();
@@ -214,7 +274,10 @@ bool TFrmBaixaVales::WriteSettlement(double amount) {
     v.MyValesnomecliente->SetAsString(v.MyCaixaDescricao->AsString());
     v.MyValesdebito->SetAsFloat(v.MyCaixavalor->AsFloat());
     v.MyValesvalor->SetAsFloat(v.MyCaixavalor->AsFloat());
-    v.MyValeschave->SetAsString(MChave);
+    if (voucherChaveNull)
+        v.MyValeschave->Clear();
+    else
+        v.MyValeschave->SetAsString(MChave);
     v.MyValesnf->SetAsString(Mnotafiscal); // empty text leaves the column null
     v.MyValestiposaida->SetAsString(QStringLiteral("DINHEIRO"));
     v.MyValesbaixado->SetAsString(QStringLiteral("S"));
@@ -229,6 +292,15 @@ bool TFrmBaixaVales::WriteSettlement(double amount) {
     scope.Commit();
     debitOfUnansweredTry_.reset();
     return true;
+}
+
+bool TFrmBaixaVales::SettlementStored() {
+    if (!storedDebit_ && debitOfUnansweredTry_) {
+        if (DebitRowStored(*debitOfUnansweredTry_))
+            storedDebit_ = debitOfUnansweredTry_;
+        debitOfUnansweredTry_.reset();
+    }
+    return storedDebit_.has_value();
 }
 
 bool TFrmBaixaVales::DebitRowStored(std::int64_t controle) const {
@@ -249,12 +321,7 @@ void TFrmBaixaVales::SpeedButton2Click(TObject* Sender) {
     // This dialog's settlement is stored already and only its receipt failed, or an earlier press wrote it
     // and its commit was never answered but the server has it: the receipt is printed for it, and nothing
     // is paid a second time.
-    if (!storedDebit_ && debitOfUnansweredTry_) {
-        if (DebitRowStored(*debitOfUnansweredTry_))
-            storedDebit_ = debitOfUnansweredTry_;
-        debitOfUnansweredTry_.reset();
-    }
-    if (storedDebit_) {
+    if (SettlementStored()) {
         Mnotas = IntToStr(*storedDebit_);
         ImprimeRecibo001(Mnotas);
         Close();

@@ -35,6 +35,10 @@ public:
     void Panel2Click(TObject* Sender);
     void SpeedButton2Click(TObject* Sender);
 
+    // Whether this dialog's settlement is stored on the server, asking it about a try whose commit got no
+    // answer. Throws when the server cannot tell.
+    bool SettlementStored();
+
 private:
     void CreateComponents();
     // Writes the two cash rows and the debit voucher row in one transaction, after reading the balance

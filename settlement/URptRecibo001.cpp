@@ -1,5 +1,6 @@
 #include "settlement/URptRecibo001.h"
 
+#include "platform/sys/Regional.h"
 #include "platform/ui/Application.h"
 #include "shell/MakerBanner.h"
 #include "shell/UDm.h"
@@ -36,14 +37,36 @@ void TRptRecibo001::rldbtxtusuarioBeforePrint(TObject* Sender, QString& Text, bo
         Text = Usuario;
 }
 
-void ImprimeRecibo001(const QString& Mnotas) {
+void TRptRecibo001::RLLabelSegundaViaBeforePrint(TObject* Sender, QString& Text, bool& PrintIt) {
+    (void)Sender;
+    (void)Text;
+    PrintIt = SegundaVia;
+}
+
+void ImprimeRecibo001(const QString& Mnotas, bool segundaVia) {
     Application->CreateForm(RptRecibo001);
     const auto freeForm = qScopeGuard([] {
         RptRecibo001->Free();
         RptRecibo001 = nullptr;
     });
+    RptRecibo001->SegundaVia = segundaVia;
     RptRecibo001->tbReceber->Close();
     RptRecibo001->tbReceber->ParamByName(QStringLiteral("MNota"))->SetAsString(Mnotas);
     RptRecibo001->tbReceber->Open();
     RptRecibo001->RLReport1->Preview();
+}
+
+// A settlement's row is a debit without a credit. Reading and printing only: the reprint writes nothing,
+// takes no lock and opens no transaction.
+void TFrmVales::ReimprimirRecibo1Click(TObject* Sender) {
+    (void)Sender;
+    const bool settlementRow = MyVales->Active() && !MyVales->IsEmpty() && !MyValesdebito->IsNull() &&
+                               MyValescredito->AsFloat() == 0;
+    if (!settlementRow) {
+        Application->MessageBox(
+            QStringLiteral("Selecione uma baixa (lançamento de débito) para reimprimir o recibo."),
+            QStringLiteral("Atenção"), MB_ICONEXCLAMATION);
+        return;
+    }
+    ImprimeRecibo001(IntToStr(MyValescontrole->AsInteger()), true);
 }

@@ -100,6 +100,7 @@ public:
     TRLDBText* rldbtxtcodigocliente;
     TRLLabel* RLLabel2;
     TRLDBText* rldbtxtcodigonota4;
+    TRLLabel* RLLabelSegundaVia;
     TRLDraw* RLDraw1;
     TRLLabel* RLLabel5;
     TRLDBText* rldbtxtvalor;
@@ -111,6 +112,10 @@ public:
 
     void FormCreate(TObject* Sender);
     void rldbtxtusuarioBeforePrint(TObject* Sender, QString& Text, bool& PrintIt);
+    void RLLabelSegundaViaBeforePrint(TObject* Sender, QString& Text, bool& PrintIt);
+
+    // A receipt printed again says so: it must never pass for a second payment.
+    bool SegundaVia = false;
 
 private:
     void CreateDataSets();
@@ -123,4 +128,4 @@ extern TRptRecibo001* RptRecibo001;
 // receipt form is created, its query opened on that row and the preview window shown, which stays open
 // on its own. The form is freed before this returns, also when a step fails; the error then goes on to
 // the caller.
-void ImprimeRecibo001(const QString& Mnotas);
+void ImprimeRecibo001(const QString& Mnotas, bool segundaVia = false);

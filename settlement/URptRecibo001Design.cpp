@@ -197,6 +197,12 @@ void TRptRecibo001::CreateReport() {
     rldbtxtcodigonota4->AutoSize = false;
     Arial(rldbtxtcodigonota4->Font, 9);
 
+    // Printed on a copy only, in the free line between the customer's name and the amount's rule.
+    RLLabelSegundaVia = Label(RLBand2, "RLLabelSegundaVia", QStringLiteral("2ª VIA"), 0, 139, 280, 14);
+    RLLabelSegundaVia->Alignment = TAlignment::taCenter;
+    Arial(RLLabelSegundaVia->Font, 9, true);
+    RLLabelSegundaVia->BeforePrint = Bind(this, &TRptRecibo001::RLLabelSegundaViaBeforePrint);
+
     RLDraw1 = Element<TRLDraw>(RLBand2, "RLDraw1", 0, 153, 280, 1);
 
     RLLabel5 = Label(RLBand2, "RLLabel5", QStringLiteral("Valor Devolução R$"), 0, 159, 138, 16);

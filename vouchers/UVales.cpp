@@ -361,6 +361,13 @@ void TFrmVales::CreateComponents() {
     CRDBGrid1->OnDrawColumnCell = Bind(this, &TFrmVales::CRDBGrid1DrawColumnCell);
     CRDBGrid1->OnKeyDown = Bind(this, &TFrmVales::CRDBGrid1KeyDown);
     CRDBGrid2->OnKeyDown = Bind(this, &TFrmVales::CRDBGrid2KeyDown);
+
+    PopupMenu1 = new TPopupMenu(this);
+    ReimprimirRecibo1 = new TMenuItem(this);
+    ReimprimirRecibo1->Caption = QStringLiteral("Reimprimir Recibo");
+    ReimprimirRecibo1->SetShortCut(QStringLiteral("Ctrl+P"));
+    PopupMenu1->Items->Add(ReimprimirRecibo1);
+    PopupMenu1->AttachTo(CRDBGrid1);
 }
 
 void TFrmVales::CreateGridColumns() {

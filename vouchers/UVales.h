@@ -83,6 +83,9 @@ public:
     TMainMenu* MainMenu1;
     TMenuItem* Relatorios1;
     TMenuItem* ValesIndividualnoPeriodo1;
+    // The voucher grid's context menu; Ctrl+P chooses its entry anywhere in the window.
+    TPopupMenu* PopupMenu1;
+    TMenuItem* ReimprimirRecibo1;
 
     // The voucher list.
     std::unique_ptr<TMyQuery> MyVales;
@@ -190,6 +193,9 @@ public:
     // "&Baixa": settles the selected customer's balance; defined in the settlement's unit and bound from
     // the program's entry, for the same reason.
     void ToolButton2Click(TObject* Sender);
+    // Prints again the receipt of the settlement the voucher grid stands on; defined in the settlement's
+    // unit and bound from the program's entry too.
+    void ReimprimirRecibo1Click(TObject* Sender);
 
     void SpeedButton1Click(TObject* Sender);
     void SpeedButton3Click(TObject* Sender);

@@ -108,11 +108,18 @@ void PaintPage(QPainter& painter, const Page& page, double pixelsPerMm) {
         if (r.fill.isValid())
             painter.fillRect(rect, r.fill);
         if (r.pen.isValid()) {
-            QPen pen(r.pen, r.penWidth * s);
-            pen.setJoinStyle(Qt::MiterJoin);
-            painter.setPen(pen);
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRect(rect);
+            // The outline lies inside the box, as the report packs draw it: a rectangle 1 unit high is a
+            // rule 1 unit thick, not a pen's half-width above and below each of its edges.
+            const double width = r.penWidth * s;
+            if (rect.width() <= 2 * width || rect.height() <= 2 * width) {
+                painter.fillRect(rect, r.pen);
+            } else {
+                QPen pen(r.pen, width);
+                pen.setJoinStyle(Qt::MiterJoin);
+                painter.setPen(pen);
+                painter.setBrush(Qt::NoBrush);
+                painter.drawRect(rect.adjusted(width / 2, width / 2, -width / 2, -width / 2));
+            }
         }
     }
     for (const PageLine& l : page.lines) {

@@ -3,7 +3,9 @@
 #include "platform/ui/Application.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -80,6 +82,45 @@ void TMenuItem::RebuildMenu() {
 
 void TMenuItem::Click() {
     Fire(OnClick, this);
+}
+
+void TMenuItem::SetShortCut(const QString& keys) {
+    action_->setShortcut(QKeySequence(keys, QKeySequence::PortableText));
+    action_->setShortcutContext(Qt::WindowShortcut);
+}
+
+TPopupMenu::TPopupMenu(TComponent* AOwner)
+    : root_(std::make_unique<TMenuItem>())
+    , Items(root_.get()) {
+    connect(Items, &TMenuItem::Changed, this, &TPopupMenu::Sync);
+    AttachToOwner(*this, AOwner);
+}
+
+TPopupMenu::~TPopupMenu() {
+    if (control_)
+        for (const QPointer<QAction>& action : shown_)
+            if (action)
+                control_->removeAction(action);
+}
+
+void TPopupMenu::AttachTo(QWidget* control) {
+    control_ = control;
+    control->setContextMenuPolicy(Qt::ActionsContextMenu);
+    Sync();
+}
+
+// The control carries the items' actions: Qt shows them as its context menu and serves their shortcuts.
+void TPopupMenu::Sync() {
+    if (!control_)
+        return;
+    for (const QPointer<QAction>& action : shown_)
+        if (action)
+            control_->removeAction(action);
+    shown_.clear();
+    for (int i = 0; i < Items->Count(); ++i) {
+        shown_.push_back(Items->Items(i)->Action());
+        control_->addAction(shown_.back());
+    }
 }
 
 TMainMenu::TMainMenu(TComponent* AOwner)

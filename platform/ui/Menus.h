@@ -13,6 +13,7 @@
 
 class QAction;
 class QMenu;
+class QWidget;
 
 class TMenuItem : public QObject {
     Q_OBJECT
@@ -45,6 +46,10 @@ public:
     // Runs OnClick through the handler guard, as choosing the item does.
     void Click();
 
+    // The key combination that chooses the item wherever the focus is in the window of the control or menu
+    // bar that shows it ("Ctrl+P"); empty for none.
+    void SetShortCut(const QString& keys);
+
     // What menus and menu bars show for this item.
     QAction* Action() const { return action_; }
 
@@ -59,6 +64,28 @@ private:
     std::unique_ptr<QMenu> menu_; // the drop-down of the sub-items, once there are any
     std::vector<TMenuItem*> items_;
     QPointer<TMenuItem> parent_;
+};
+
+// The menu a control shows when it is right-clicked. Its items' shortcuts work wherever the focus is in the
+// control's window, as long as the control is shown.
+class TPopupMenu : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TMenuItem> root_;
+
+public:
+    explicit TPopupMenu(TComponent* AOwner = nullptr);
+    ~TPopupMenu() override;
+
+    TMenuItem* const Items;
+
+    // Makes this the menu of `control`, as the control's PopupMenu property does.
+    void AttachTo(QWidget* control);
+
+private:
+    void Sync();
+    QPointer<QWidget> control_;
+    std::vector<QPointer<QAction>> shown_; // the items' actions the control carries
 };
 
 class TMainMenu : public QObject {

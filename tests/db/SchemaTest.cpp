@@ -370,6 +370,13 @@ TEST_F(DemoData, HoldsRowsOfEveryKind) {
         {"lower-case settled mark", "BINARY v.baixado = 's'", 1},
         {"empty settled mark", "v.baixado = ''", 1},
         {"no credit amount", "v.credito IS NULL AND v.debito IS NULL", 1},
+        // Both shapes of credit row: the suite leaves debito null, an older till wrote 0.
+        {"credits with a null debito", "v.credito > 0 AND v.debito IS NULL", 50},
+        {"credits with a 0 debito", "v.credito > 0 AND v.debito = 0", 50},
+        {"open vouchers of customers with no debit at all",
+         "v.baixado = 'N' AND v.credito > 0 AND NOT EXISTS (SELECT 1 FROM vales d WHERE d.codigocliente = "
+         "v.codigocliente AND d.debito IS NOT NULL)",
+         10},
         {"debit rows of a settled voucher",
          "v.tiposaida = 'DINHEIRO' AND v.debito > 0 AND v.baixado = 'S' AND EXISTS (SELECT 1 FROM vales c "
          "WHERE c.codigonota = v.codigonota AND c.credito > 0 AND c.baixado = 'S' AND c.datapago = "

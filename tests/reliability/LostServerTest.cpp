@@ -281,9 +281,11 @@ std::vector<Case> AllCases() {
                      FrmVales->MyVales->Last();
                      t.Settle();
                      EXPECT_EQ(t.Count("vales", "codigocliente = 1 AND tiposaida = 'DINHEIRO'"), "1");
-                     EXPECT_EQ(*t.db.value("SELECT ROUND(SUM(credito) - SUM(debito), 2) FROM vales "
-                                           "WHERE codigocliente = 1"),
-                               "0.00");
+                     EXPECT_EQ(
+                         *t.db.value(
+                             "SELECT ROUND(SUM(IFNULL(credito, 0)) - SUM(IFNULL(debito, 0)), 2) FROM vales "
+                             "WHERE codigocliente = 1"),
+                         "0.00");
                  }});
         }
         for (const char* at : {"GET_LOCK", "INSERT INTO `caixa`", "INSERT INTO `vales`", "COMMIT"}) {

@@ -43,11 +43,13 @@ public: // the cases of a table drive the fixture from outside
             const std::string code = std::to_string(c);
             db.exec("INSERT INTO cliente (CodigoCliente, Nome) VALUES (" + code + ", 'CLIENTE " + code +
                     "')");
+            // Customer 1's credits are as the suite issues them, with a null debito; the others' carry 0.
             for (int v = 0; v < 2; ++v) {
                 const std::string nota = std::to_string(c * 10 + v);
                 db.exec("INSERT INTO vales (codigonota, codigocliente, nomecliente, data, credito, debito, "
                         "baixado) VALUES (" +
-                        nota + ", " + code + ", 'CLIENTE " + code + "', CURDATE(), 12.5, 0, 'N')");
+                        nota + ", " + code + ", 'CLIENTE " + code + "', CURDATE(), 12.5, " +
+                        (c == 1 ? "NULL" : "0") + ", 'N')");
                 db.exec(
                     "INSERT INTO itensvales (Codigonota, Data, Codigoproduto, Produto, Qt, Preco) VALUES (" +
                     nota + ", CURDATE(), 1, 'CAMISA', 1, 12.5)");

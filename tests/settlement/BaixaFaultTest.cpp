@@ -181,4 +181,67 @@ TEST_F(BaixaFaultTest, AStoredSettlementWhoseAnswerOrReceiptFailedIsPrintedByThe
     }
 }
 
+// "X" after a "&Baixar" that failed before anything was stored: the voucher is open again.
+TEST_F(BaixaFaultTest, TheCloseBoxAfterAFailedBaixarLeavesTheVoucherOpen) {
+    const int key = Add({.nota = 1, .credito = 10, .debito = std::nullopt});
+    Select("ANA", key);
+    PressBaixa([&](TFrmBaixaVales& d) {
+        BaixarCutting(d, 1);
+        EXPECT_EQ(ErrorBoxes(), 1);
+        EXPECT_EQ(d.ModalResult(), mrNone);
+        QTest::mouseClick(d.Panel2, Qt::LeftButton);
+    });
+    EXPECT_TRUE(dialogOpened);
+    EXPECT_EQ(ErrorBoxes(), 1);
+    EXPECT_EQ(Count("caixa"), "0");
+    EXPECT_EQ(Count("vales", "controle = " + std::to_string(key) + " AND baixado = 'N' AND datapago IS NULL"),
+              "1");
+    EXPECT_EQ(FrmVales->MyValesbaixado->AsString(), "N");
+}
+
+// "X" after a "&Baixar" whose commit's answer was lost: the server is asked, has the settlement, and the
+// voucher keeps its marking.
+TEST_F(BaixaFaultTest, TheCloseBoxAfterALostCommitAnswerKeepsTheMarkingOfTheStoredSettlement) {
+    const int key = Add({.nota = 1, .credito = 10, .debito = std::nullopt});
+    Select("ANA", key);
+    PressBaixa([&](TFrmBaixaVales& d) {
+        cutCommitAnswer_ = true;
+        Baixar(d);
+        EXPECT_EQ(ErrorBoxes(), 1);
+        EXPECT_EQ(d.ModalResult(), mrNone);
+        QTest::mouseClick(d.Panel2, Qt::LeftButton);
+    });
+    EXPECT_EQ(ErrorBoxes(), 1) << "the close asked the server and found the settlement";
+    EXPECT_EQ(Count("vales", "tiposaida = 'DINHEIRO' AND debito = 10"), "1");
+    EXPECT_EQ(
+        Count("vales", "controle = " + std::to_string(key) + " AND baixado = 'S' AND datapago = CURDATE()"),
+        "1");
+    EXPECT_EQ(Count("caixa"), "2");
+}
+
+// The server goes away while the dialog is open: the marking cannot be undone, and the operator is told
+// that the voucher stays marked and must be checked.
+TEST_F(BaixaFaultTest, AnUndoThatFailsTellsTheOperatorTheVoucherStaysMarked) {
+    const int key = Add({.nota = 1, .credito = 10, .debito = std::nullopt});
+    Select("ANA", key);
+    PressBaixa([&](TFrmBaixaVales& d) {
+        proxy_->Refuse(true);
+        proxy_->CutAll();
+        QTest::mouseClick(d.Panel2, Qt::LeftButton);
+    });
+    proxy_->Refuse(false);
+    EXPECT_TRUE(dialogOpened);
+    EXPECT_EQ(LiveForms<TFrmBaixaVales>(), 0);
+    ASSERT_EQ(ErrorBoxes(), 1);
+    const QString shown = boxes.Calls().back().text;
+    EXPECT_TRUE(shown.startsWith(
+        QStringLiteral("O vale não pôde ser desmarcado e continua marcado como pago. Confira "
+                       "este vale.")))
+        << shown.toStdString();
+    EXPECT_EQ(
+        Count("vales", "controle = " + std::to_string(key) + " AND baixado = 'S' AND datapago = CURDATE()"),
+        "1");
+    EXPECT_EQ(Count("caixa"), "0");
+}
+
 } // namespace

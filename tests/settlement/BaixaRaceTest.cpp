@@ -23,11 +23,12 @@ TEST_P(BaixaRaceTest, TwoCountersSettlingOneCustomerAtOncePayOnce) {
     db.exec("ALTER TABLE caixa ENGINE = " + engine);
     db.exec("INSERT INTO filial (Codigofilial, Nomefilial) VALUES (1, 'LOJA')");
     db.exec("INSERT INTO configuracao (Nome) VALUES ('LOJA')");
+    // A customer never settled before: credit rows as the suite issues them, with a null debito.
     db.exec("INSERT INTO vales (codigonota, codigocliente, nomecliente, credito, debito, baixado) VALUES "
-            "(1, 7, 'ANA', 30, 0, 'N')");
+            "(1, 7, 'ANA', 30, NULL, 'N')");
     const auto first = db.lastInsertId();
     db.exec("INSERT INTO vales (codigonota, codigocliente, nomecliente, credito, debito, baixado) VALUES "
-            "(2, 7, 'ANA', 12.5, 0, 'N')");
+            "(2, 7, 'ANA', 12.5, NULL, 'N')");
     const auto second = db.lastInsertId();
 
     QTemporaryDir dir;
@@ -62,8 +63,13 @@ TEST_P(BaixaRaceTest, TwoCountersSettlingOneCustomerAtOncePayOnce) {
 
     EXPECT_EQ(*db.value("SELECT COUNT(*) FROM caixa"), "2");
     EXPECT_EQ(*db.value("SELECT COUNT(*) FROM vales WHERE tiposaida = 'DINHEIRO' AND debito = 42.5"), "1");
-    EXPECT_EQ(*db.value("SELECT SUM(credito) - SUM(debito) FROM vales WHERE codigocliente = 7"), "0");
-    EXPECT_EQ(*db.value("SELECT COUNT(*) FROM vales WHERE baixado = 'S'"), "3");
+    EXPECT_EQ(*db.value("SELECT SUM(IFNULL(credito, 0)) - SUM(IFNULL(debito, 0)) FROM vales WHERE "
+                        "codigocliente = 7"),
+              "0");
+    // The paying counter's voucher and its debit row are marked; the refused counter's dialog closed
+    // without a settlement, so its voucher is open again.
+    EXPECT_EQ(*db.value("SELECT COUNT(*) FROM vales WHERE baixado = 'S'"), "2");
+    EXPECT_EQ(*db.value("SELECT COUNT(*) FROM vales WHERE baixado = 'N' AND datapago IS NULL"), "1");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BaixaRaceTest, ::testing::Values("InnoDB", "MyISAM"));

@@ -36,6 +36,21 @@ TEST_P(BaixaShopTablesTest, PaysOnceAndWritesTheSameRows) {
     EXPECT_TRUE(Messages().empty());
 }
 
+// A customer never settled before: every row a credit with a null debito, as the suite issues them.
+TEST_P(BaixaShopTablesTest, ACustomerNeverSettledIsPaidAllTheirCredits) {
+    for (const std::string& sql : GetParam().statements)
+        db.exec(sql);
+    const int key = Add({.nota = 44, .credito = 1000.5, .debito = std::nullopt});
+    Add({.nota = 45, .credito = 18, .debito = std::nullopt});
+    Select("ANA", key);
+    PressBaixa(Baixar);
+    EXPECT_TRUE(dialogOpened);
+    EXPECT_EQ(Count("caixa", "valor = 1018.5"), "2");
+    EXPECT_EQ(Count("vales", "tiposaida = 'DINHEIRO' AND debito = 1018.5 AND valor = 1018.5"), "1");
+    EXPECT_EQ(Count("vales", "controle = " + std::to_string(key) + " AND baixado = 'S'"), "1");
+    EXPECT_TRUE(Messages().empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Shapes, BaixaShopTablesTest,
     ::testing::Values(

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 using Row = std::vector<std::optional<std::string>>;
@@ -133,18 +135,145 @@ TEST_F(BaixaTest, BeforeAnySearchCustomerZeroIsLookedUp) {
     EXPECT_EQ(Count("vales", "datapago IS NOT NULL"), "0");
 }
 
-TEST_F(BaixaTest, TheCloseBoxLeavesTheVoucherMarkedWithoutCashAndASecondBaixaIsRefused) {
+TEST_F(BaixaTest, TheCloseBoxGivesTheVoucherBackWhatItHeldAndASecondBaixaOpensTheDialog) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> datapago; // before the marking
+    };
+    const Case cases[] = {{"never paid", std::nullopt}, {"a date from an earlier mistake", "2020-01-02"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db.exec("DELETE FROM vales");
+        const int key = Add({.nota = 9, .credito = 30, .debito = std::nullopt});
+        if (c.datapago)
+            db.exec("UPDATE vales SET datapago = '" + *c.datapago +
+                    "' WHERE controle = " + std::to_string(key));
+        Select("ANA", key);
+        PressBaixa([](TFrmBaixaVales& d) {
+            EXPECT_EQ(d.CurrencyEdit1->Value, 30.0);
+            QTest::mouseClick(d.Panel2, Qt::LeftButton);
+        });
+        EXPECT_TRUE(dialogOpened);
+        EXPECT_EQ(LiveForms<TFrmBaixaVales>(), 0);
+        EXPECT_EQ(db.rows("SELECT baixado, datapago FROM vales WHERE controle = " + std::to_string(key)),
+                  (std::vector<Row>{{"N", c.datapago}}));
+        EXPECT_EQ(Count("caixa"), "0");
+        // The window shows the row as it is again.
+        EXPECT_EQ(FrmVales->MyValescontrole->AsInteger(), key);
+        EXPECT_EQ(FrmVales->MyValesbaixado->AsString(), "N");
+        EXPECT_EQ(FrmVales->MyValesdatapago->IsNull(), !c.datapago.has_value());
+        // The undo is one conditional statement: it holds only while the row bears this dialog's marking.
+        const auto undo = std::find_if(sent.begin(), sent.end(), [](const QString& s) {
+            return s.startsWith(QStringLiteral("UPDATE vales SET baixado"));
+        });
+        ASSERT_NE(undo, sent.end());
+        EXPECT_TRUE(undo->contains(QStringLiteral("baixado = 'S' AND datapago = ")));
+        sent.clear();
+
+        PressBaixa(Baixar);
+        EXPECT_TRUE(dialogOpened);
+        EXPECT_EQ(Count("caixa", "valor = 30"), "2");
+        EXPECT_EQ(Count("vales",
+                        "controle = " + std::to_string(key) + " AND baixado = 'S' AND datapago = CURDATE()"),
+                  "1");
+        db.exec("DELETE FROM caixa");
+    }
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(BaixaTest, TheUndoLeavesAloneAVoucherAnotherCounterChangedMeanwhile) {
     const int key = Add({.nota = 9, .credito = 30});
     Select("ANA", key);
-    PressBaixa([](TFrmBaixaVales& d) { QTest::mouseClick(d.Panel2, Qt::LeftButton); });
+    PressBaixa([&](TFrmBaixaVales& d) {
+        db.exec("UPDATE vales SET datapago = '2020-01-02' WHERE controle = " + std::to_string(key));
+        QTest::mouseClick(d.Panel2, Qt::LeftButton);
+    });
     EXPECT_TRUE(dialogOpened);
-    EXPECT_EQ(LiveForms<TFrmBaixaVales>(), 0);
-    EXPECT_EQ(Count("vales", "baixado = 'S' AND datapago = CURDATE()"), "1");
-    EXPECT_EQ(Count("caixa"), "0");
-    PressBaixa();
-    EXPECT_FALSE(dialogOpened);
-    ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Messages()[0].first, kNotOpen);
+    EXPECT_EQ(db.rows("SELECT baixado, datapago FROM vales WHERE controle = " + std::to_string(key)),
+              (std::vector<Row>{{"S", "2020-01-02"}}));
+    EXPECT_EQ(FrmVales->MyValesbaixado->AsString(), "S");
+    EXPECT_EQ(FrmVales->MyValesdatapago->AsDateTime(), EncodeDate(2020, 1, 2));
+    EXPECT_TRUE(Messages().empty());
+}
+
+// The balance counts a null amount as 0: the suite issues credit rows with a null debito, so a customer
+// never settled before has nothing but nulls on the debit side.
+TEST_F(BaixaTest, EveryCustomerIsPaidTheWholeBalanceWhateverAmountsAreNull) {
+    using Amounts = std::vector<std::pair<std::optional<double>, std::optional<double>>>;
+    struct Case {
+        const char* what;
+        Amounts others; // the customer's rows beside the selected voucher
+        std::optional<double> credito;
+        std::optional<double> debito;
+        const char* paid; // nullptr: refused, with `refusal`
+        QString refusal = {};
+    };
+    const Case cases[] = {
+        {"credits with null debito",
+         {{12.25, std::nullopt}, {0.5, std::nullopt}},
+         1000.5,
+         std::nullopt,
+         "1013.25"},
+        {"credits with 0 debito", {{12.25, 0}, {0.5, 0}}, 1000.5, 0, "1013.25"},
+        {"credits and an earlier settlement",
+         {{40, std::nullopt}, {std::nullopt, 40}, {7, std::nullopt}},
+         3,
+         std::nullopt,
+         "10"},
+        {"a row with null credito",
+         {{std::nullopt, std::nullopt}, {std::nullopt, 2.5}},
+         20,
+         std::nullopt,
+         "17.5"},
+        {"all amounts null", {{std::nullopt, std::nullopt}}, std::nullopt, std::nullopt, nullptr, kNotOpen},
+        {"no row (no customer code)", {}, 15, std::nullopt, nullptr, kNoBalance},
+    };
+    int cliente = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++cliente;
+        const QString name = QStringLiteral("CLIENTE %1").arg(cliente);
+        const bool noRow = c.refusal == kNoBalance;
+        for (const auto& [credito, debito] : c.others)
+            Add({.nota = cliente,
+                 .cliente = cliente,
+                 .nome = name,
+                 .credito = credito,
+                 .debito = debito,
+                 .baixado = QStringLiteral("S")});
+        const int key = Add({.nota = cliente,
+                             .cliente = noRow ? std::nullopt : std::optional(cliente),
+                             .nome = name,
+                             .credito = c.credito,
+                             .debito = c.debito});
+        Select(name, key);
+        const std::size_t before = boxes.Calls().size();
+        double shown = -1;
+        PressBaixa([&](TFrmBaixaVales& d) {
+            shown = d.CurrencyEdit1->Value;
+            Baixar(d);
+        });
+        const std::string cash = "CodigoCliente = " + std::to_string(cliente);
+        const std::string debit =
+            "codigocliente = " + std::to_string(cliente) + " AND tiposaida = 'DINHEIRO'";
+        if (!c.paid) {
+            EXPECT_FALSE(dialogOpened);
+            ASSERT_EQ(boxes.Calls().size(), before + 1);
+            EXPECT_EQ(boxes.Calls().back().text, c.refusal);
+            EXPECT_EQ(Count("caixa", cash), "0");
+            EXPECT_EQ(Count("vales", debit), "0");
+            continue;
+        }
+        ASSERT_TRUE(dialogOpened);
+        EXPECT_EQ(boxes.Calls().size(), before) << "no message";
+        EXPECT_DOUBLE_EQ(shown, std::stod(c.paid));
+        EXPECT_EQ(Count("caixa", cash + " AND valor = " + c.paid), "2");
+        EXPECT_EQ(Count("vales", debit + " AND debito = " + c.paid + " AND valor = " + c.paid), "1");
+        EXPECT_EQ(*db.value("SELECT ROUND(SUM(IFNULL(credito, 0)) - SUM(IFNULL(debito, 0)), 2) FROM vales "
+                            "WHERE codigocliente = " +
+                            std::to_string(cliente)),
+                  "0.00");
+    }
 }
 
 TEST_F(BaixaTest, ZeroAndNegativeBalancesAreSettledAsTheyAre) {
@@ -172,11 +301,13 @@ TEST_F(BaixaTest, ZeroAndNegativeBalancesAreSettledAsTheyAre) {
         PressBaixa(Baixar);
         const std::string where = "CodigoCliente = " + std::to_string(cliente);
         EXPECT_EQ(Count("caixa", where + " AND valor = " + c.amount), "2");
-        // A voucher without an invoice: nfce 0 in the cash rows, no nf in the debit row.
+        // A voucher without an invoice or key: nfce 0 in the cash rows, no nf and no chave in the debit row.
         EXPECT_EQ(Count("caixa", where + " AND nfce = 0"), "2");
-        EXPECT_EQ(Count("vales", "codigocliente = " + std::to_string(cliente) +
-                                     " AND tiposaida = 'DINHEIRO' AND nf IS NULL AND debito = " + c.amount),
-                  "1");
+        EXPECT_EQ(
+            Count("vales", "codigocliente = " + std::to_string(cliente) +
+                               " AND tiposaida = 'DINHEIRO' AND nf IS NULL AND chave IS NULL AND debito = " +
+                               c.amount),
+            "1");
     }
     EXPECT_TRUE(Messages().empty());
 }
@@ -244,6 +375,10 @@ TEST_F(BaixaTest, ABalanceThatChangedWhileTheDialogWasOpenIsNotPaid) {
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0], std::make_pair(kBalanceChanged, QStringLiteral("Atenção")));
     EXPECT_EQ(OpenPreviews().size(), 0u);
+    // Nothing was stored: "X" leaves the voucher open again.
+    EXPECT_EQ(Count("vales", "controle = " + std::to_string(key) + " AND baixado = 'N' AND datapago IS NULL"),
+              "1");
+    EXPECT_EQ(FrmVales->MyValesbaixado->AsString(), "N");
 }
 
 } // namespace

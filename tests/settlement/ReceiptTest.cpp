@@ -10,8 +10,10 @@
 #include "tests/settlement/SettlementFixture.h"
 
 #include <QDate>
+#include <QImage>
 #include <QLineF>
 #include <QPointer>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTime>
 
@@ -282,6 +284,42 @@ INSTANTIATE_TEST_SUITE_P(Locales, ReceiptLocaleTest,
                          ::testing::Values(LocaleCase{"pt_BR", "1.234,50", "15/03/2019"},
                                            LocaleCase{"en_US", "1,234.50", "3/15/2019"}),
                          [](const auto& info) { return std::string(info.param.locale); });
+
+// The four rules are rectangles 1 unit high: on the PDF rendered at 4 pixels a unit, each is 4 pixels
+// thick where it was designed, not a pen's width either side of the box.
+TEST_F(ReceiptTest, TheRulesAreOneUnitThickWhereTheyWereDesigned) {
+    Store();
+    Print(DebitRow(QStringLiteral("MARIA")));
+    ASSERT_EQ(SavedPdf().size(), 1u);
+    const QString png = dir.filePath(QStringLiteral("recibo"));
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-r"), QStringLiteral("384"), QStringLiteral("-gray"),
+                  QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                  dir.filePath(QStringLiteral("recibo.pdf")), png});
+    ASSERT_TRUE(render.waitForFinished(30000));
+    ASSERT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
+    const QImage image(png + QStringLiteral(".png"));
+    ASSERT_FALSE(image.isNull());
+    constexpr int kPixelsPerUnit = 4;
+    const struct {
+        const char* name;
+        int top; // report units from the page's top
+    } rules[] = {{"RLDraw2", 91 + 78}, {"RLDraw1", 91 + 153}, {"RLDraw3", 91 + 179}, {"RLDraw4", 91 + 245}};
+    for (const auto& rule : rules) {
+        SCOPED_TRACE(rule.name);
+        // A column right of every text near the rules, from 4 units above the rule to 4 below.
+        const int x = 270 * kPixelsPerUnit;
+        std::vector<int> dark;
+        for (int y = (rule.top - 4) * kPixelsPerUnit; y < (rule.top + 5) * kPixelsPerUnit; ++y)
+            if (qGray(image.pixel(x, y)) < 128)
+                dark.push_back(y);
+        ASSERT_FALSE(dark.empty());
+        EXPECT_EQ(dark.size(), static_cast<std::size_t>(dark.back() - dark.front() + 1)) << "one bar";
+        EXPECT_NEAR(dark.front(), rule.top * kPixelsPerUnit, 1);
+        EXPECT_NEAR(dark.back() + 1, (rule.top + 1) * kPixelsPerUnit, 1);
+    }
+}
 
 TEST_F(ReceiptTest, TheRowsUserIsPrintedAndTheOperatorWhereItHasNone) {
     Store();

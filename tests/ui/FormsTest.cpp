@@ -303,6 +303,53 @@ TEST(Form, TheMainMenuSitsAboveTheClientAreaAndItsItemsAreGuarded) {
     EXPECT_EQ(form.ClientHeight(), 641);
 }
 
+// A control's context menu: its items show on the control, their shortcuts work wherever the focus is in the
+// window, and an error in a handler is shown like any other.
+TEST(Form, APopupMenusItemsShowOnTheirControlAndTheirShortcutsWorkAnywhereInTheWindow) {
+    ScopedMessageBoxRecorder boxes;
+    TForm form(nullptr);
+    auto* grid = new TEdit(&form);
+    auto* other = new TEdit(&form);
+    other->SetBounds(0, 40, 100, 20);
+    auto* PopupMenu1 = new TPopupMenu(&form);
+    auto* Reimprimir1 = new TMenuItem(&form);
+    Reimprimir1->Caption = "Reimprimir Recibo";
+    Reimprimir1->SetShortCut("Ctrl+P");
+    int clicks = 0;
+    Reimprimir1->OnClick = [&](TObject*) {
+        if (++clicks == 2)
+            throw std::runtime_error("MySQL server has gone away");
+    };
+    PopupMenu1->Items->Add(Reimprimir1);
+    PopupMenu1->AttachTo(grid);
+    form.Show();
+    QApplication::setActiveWindow(&form);
+    QApplication::processEvents();
+
+    EXPECT_EQ(grid->contextMenuPolicy(), Qt::ActionsContextMenu);
+    ASSERT_EQ(grid->actions().size(), 1);
+    EXPECT_EQ(grid->actions()[0]->text(), "Reimprimir Recibo");
+    EXPECT_TRUE(other->actions().isEmpty());
+
+    other->setFocus();
+    QTest::keyClick(other, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(other->text().isEmpty()) << "the shortcut typed into the edit";
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(clicks, 2);
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].text, "MySQL server has gone away");
+    QTest::keyClick(grid, Qt::Key_P);
+    EXPECT_EQ(clicks, 2) << "P alone";
+
+    // An item taken out of the menu leaves the control.
+    PopupMenu1->Items->Remove(Reimprimir1);
+    EXPECT_TRUE(grid->actions().isEmpty());
+    QTest::keyClick(other, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(clicks, 2);
+}
+
 TEST(Form, FontsAreTahomaEightPointAtNinetySixDpiUnlessSet) {
     TForm form(nullptr);
     auto* Edit1 = new TEdit(&form);
