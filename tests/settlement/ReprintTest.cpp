@@ -6,7 +6,7 @@
 
 #include "platform/report/ReportHooks.h"
 #include "platform/sys/Regional.h"
-#include "tests/report/PdfText.h"
+#include "tests/support/PdfText.h"
 
 #include <QAction>
 #include <QApplication>
