@@ -35,6 +35,8 @@ protected:
 struct NotCopied {
     const char* table;
     const char* engine;
+
+    friend void PrintTo(const NotCopied& n, std::ostream* os) { *os << n.table << " on " << n.engine; }
 };
 
 class ClusterEngineTest : public ClusterBaixaTest, public ::testing::WithParamInterface<NotCopied> {};
@@ -148,6 +150,8 @@ TEST_F(ClusterBaixaTest, ANodeThatIsNotSyncedWritesNothingAndTheSettlementGoesOn
 struct Kill {
     const char* name;
     bool afterCommit; // else as the debit row goes
+
+    friend void PrintTo(const Kill& k, std::ostream* os) { *os << k.name; }
 };
 
 class ClusterNodeLostTest : public ClusterBaixaTest, public ::testing::WithParamInterface<Kill> {};

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -53,8 +54,11 @@ public:
         return QString::fromUtf8(process_.readLine()).trimmed();
     }
 
-    // Every line up to END.
-    QStringList Rest() {
+    // Every line up to END, one per line.
+    std::string Rest() { return Lines().join(u'\n').toStdString(); }
+
+private:
+    QStringList Lines() {
         QStringList lines;
         for (QString line = NextLine(); line != QStringLiteral("END"); line = NextLine()) {
             if (line.startsWith(QStringLiteral("(nothing")))
@@ -65,7 +69,6 @@ public:
         return lines;
     }
 
-private:
     QProcess process_;
 };
 
@@ -109,13 +112,13 @@ TEST_F(ClusterRaceTest, TwoCountersOnTwoNodesSettlingOneCustomerPayOnce) {
     QFile(File("release")).open(QIODevice::WriteOnly);
     // ... while the second counter settles the same balance on the other node, and its dialog closes.
     QFile(File("go2")).open(QIODevice::WriteOnly);
-    EXPECT_EQ(other.Rest(), (QStringList{QStringLiteral("OPENED")}));
+    EXPECT_EQ(other.Rest(), "OPENED");
     proxy.Resume();
 
     // The held settlement lost the certification: all of it was undone, the operator was told the balance
     // changed, and the retry read the balance again (nothing left) and refused again.
-    const QString changed = QStringLiteral("BOX 48|Atenção|") + kBalanceChanged;
-    EXPECT_EQ(held.Rest(), (QStringList{changed, changed, QStringLiteral("OPENED")}));
+    const std::string changed = (QStringLiteral("BOX 48|Atenção|") + kBalanceChanged).toStdString();
+    EXPECT_EQ(held.Rest(), changed + '\n' + changed + "\nOPENED");
 
     for (int node = 1; node <= 3; ++node) {
         cluster::NodeConnection c(node, db->name());
@@ -142,11 +145,13 @@ TEST_F(ClusterRaceTest, TheSameVoucherPressedOnTwoNodesIsMarkedOnce) {
         ASSERT_EQ(a.NextLine(), "READY");
         ASSERT_EQ(b.NextLine(), "READY");
         QFile(go).open(QIODevice::WriteOnly);
-        QStringList outcomes{a.Rest().join(u';'), b.Rest().join(u';')};
-        outcomes.sort();
-        EXPECT_EQ(outcomes, (QStringList{QStringLiteral("BOX 48|Zubra Sistemas, Atenção !!!|") + kNotOpen +
-                                             QStringLiteral(";NOT OPENED"),
-                                         QStringLiteral("OPENED")}))
+        std::vector<std::string> outcomes{a.Rest(), b.Rest()};
+        std::sort(outcomes.begin(), outcomes.end());
+        EXPECT_EQ(outcomes,
+                  (std::vector<std::string>{
+                      (QStringLiteral("BOX 48|Zubra Sistemas, Atenção !!!|") + kNotOpen).toStdString() +
+                          "\nNOT OPENED",
+                      "OPENED"}))
             << "round " << round;
 
         cluster::NodeConnection c(3, db->name());
