@@ -10,6 +10,18 @@ GALERA_PROVIDER=/usr/lib/galera/libgalera_smm.so
 # "nobody": run as root, the nodes run as mysql and their folders belong to it.
 NODE_USER="$OS_USER"
 if [ "$(id -u)" -eq 0 ] && id mysql >/dev/null 2>&1; then NODE_USER=mysql; fi
+# A build tree that user cannot reach (a clone in root's home, say) keeps the cluster in a folder under
+# /tmp instead, which DIR/dbcluster then links to.
+if [ "$NODE_USER" != "$OS_USER" ] && ! runuser -u "$NODE_USER" -- test -x "$build_dir" 2>/dev/null; then
+    real_dir="${TMPDIR:-/tmp}/vales-cluster-$(printf '%s' "$CLUSTER_DIR" | md5sum | cut -c1-12)"
+    mkdir -p "$real_dir"
+    if [ "$(readlink "$CLUSTER_DIR" 2>/dev/null)" != "$real_dir" ]; then
+        rm -rf "$CLUSTER_DIR"
+        ln -s "$real_dir" "$CLUSTER_DIR"
+    fi
+    CLUSTER_DIR="$real_dir"
+    CLUSTER_PORTS="$CLUSTER_DIR/ports"
+fi
 
 node_dir() { echo "$CLUSTER_DIR/node$1"; }
 node_conf() { echo "$(node_dir "$1")/my.cnf"; }
