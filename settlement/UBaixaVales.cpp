@@ -6,6 +6,7 @@
 #include "platform/sys/DateTime.h"
 #include "platform/sys/Regional.h"
 #include "platform/ui/Application.h"
+#include "settlement/ClusterNode.h"
 #include "settlement/URptRecibo001.h"
 #include "shell/MakerBanner.h"
 #include "shell/UDm.h"
@@ -154,6 +155,9 @@ void TFrmVales::ToolButton2Click(TObject* Sender) {
         return;
     }
 
+    // On a cluster node, whatever would refuse the settlement there refuses it before the marking.
+    PrepareClusterSettlement(*DM->MyConnection1);
+
     // The marking holds only if no other counter marked the voucher since the list was read.
     const VoucherMarking marking{
         MyValescontrole->AsInteger(), MyValesbaixado->AsString(),
@@ -166,6 +170,14 @@ void TFrmVales::ToolButton2Click(TObject* Sender) {
     } catch (const EStaleRecord&) {
         MyVales->Cancel();
         MyVales->RefreshQuick(false); // show what the other counter wrote
+        RefuseNotOpen();
+        return;
+    } catch (const EMySqlError& e) {
+        MyVales->Cancel();
+        if (!IsCertificationFailure(e))
+            throw;
+        // Another cluster node's marking of this voucher was certified first.
+        MyVales->RefreshQuick(false);
         RefuseNotOpen();
         return;
     } catch (...) {
@@ -246,7 +258,13 @@ void TFrmBaixaVales::AppendCashRow(const QString& tipo, const QString& es, const
 
 bool TFrmBaixaVales::WriteSettlement(double amount) {
     TFrmVales& v = *FrmVales;
+    const bool onCluster = PrepareClusterSettlement(*DM->MyConnection1);
     SettlementScope scope(*DM->MyConnection1, v.MyValescodigocliente->AsFloat());
+    // The lock above is only this node's: on a cluster, two settlements of the customer on any nodes both
+    // write this row, and only the first to be certified commits.
+    if (onCluster)
+        TakeCustomerTurn(*DM->MyConnection1, v.MyValescodigocliente->AsFloat());
+    const CausalReads causal(*DM->MyConnection1, onCluster);
 
     // Read under the lock: a settlement of the same customer on another counter either finished before
     // (and the balance shows it) or waits for this one.
@@ -330,7 +348,17 @@ void TFrmBaixaVales::SpeedButton2Click(TObject* Sender) {
 
     MChave = v.MyValeschave->AsString();
     Mnotafiscal = v.MyValesnf->IsNull() ? QString() : v.MyValesnf->AsString();
-    if (!WriteSettlement(Round2(CurrencyEdit1->Value, 2))) {
+    bool written = false;
+    try {
+        written = WriteSettlement(Round2(CurrencyEdit1->Value, 2));
+    } catch (const EMySqlError& e) {
+        if (!IsCertificationFailure(e))
+            throw;
+        // A settlement of this customer on another cluster node was certified first: all of this one was
+        // rolled back, and the next "&Baixar" reads the balance again.
+        debitOfUnansweredTry_.reset();
+    }
+    if (!written) {
         Application->MessageBox(
             QStringLiteral("O saldo deste cliente mudou desde a abertura da baixa. Feche esta "
                            "janela e faça a baixa novamente."),

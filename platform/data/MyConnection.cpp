@@ -137,9 +137,16 @@ void TMyConnection::Commit() {
         throw EDatabaseError(QStringLiteral("No transaction is open"));
     try {
         ExecSQL(QStringLiteral("COMMIT"));
+    } catch (const EMySqlError& e) {
+        inTransaction_ = false;
+        // A deadlock (on a cluster, a lost certification) is an answer: the server undid the transaction
+        // and the connection goes on. After anything else whether the server stored it is unknown; a new
+        // connection starts from what it holds.
+        if (e.ErrorCode() != 1213)
+            handle_.reset();
+        throw;
     } catch (...) {
         inTransaction_ = false;
-        // Whether the server stored it is unknown; a new connection starts from what it holds.
         handle_.reset();
         throw;
     }
