@@ -119,9 +119,12 @@ void ReportTextControl::Render(const RenderContext& context, Page& out) const {
     if (WidthFollowsText()) {
         // The box grows with its text, from its designed edge or centre, but never out of its band: a text
         // that would leave it (and be cut at the paper's edges) is printed smaller instead.
-        if (const double room = RoomInBand(text.box, text.align, Band()->WidthMm()); room > 0)
+        double width = TextWidthMm(text.font, text.text);
+        if (const double room = RoomInBand(text.box, text.align, Band()->WidthMm());
+            room > 0 && width > room) {
             text.font.pointSize = FittingPointSize(text.font, text.text, room);
-        const double width = TextWidthMm(text.font, text.text);
+            width = TextWidthMm(text.font, text.text);
+        }
         QRectF& box = text.box;
         switch (text.align) {
         case PageTextAlign::Left:
