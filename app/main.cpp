@@ -3,6 +3,7 @@
 #include "app/EntryPoints.h"
 #include "platform/sys/CommandLine.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Translations.h"
 #include "shell/UDm.h"
 #include "vouchers/UVales.h"
 
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
     char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr};
     int qtArgc = 1;
     Application->Initialize(qtArgc, qtArgv);
+    // Qt's dialogs (print, save as) and box buttons speak the counter's language; English where Qt has none.
+    InstallQtTranslations();
     Application->MainFormOnTaskBar = true;
     Application->CreateForm(DM);
     Application->CreateForm(FrmVales);

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPainter>
@@ -61,10 +62,22 @@ ReportPreviewWindow::ReportPreviewWindow(PageModel pages, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
+    // Two bars on one row. The commands (print, save, close) keep the room they need at any window size;
+    // paging and zoom take the rest and fold into the bar's overflow button when it is too narrow, as in a
+    // receipt's small preview, where they still answer to their keys.
+    auto* bars = new QHBoxLayout;
+    bars->setContentsMargins(0, 0, 0, 0);
+    bars->setSpacing(0);
+    layout->addLayout(bars);
     auto* tools = new QToolBar(this);
     tools->setObjectName(QStringLiteral("previewTools"));
     tools->setFocusPolicy(Qt::NoFocus);
-    layout->addWidget(tools);
+    bars->addWidget(tools, 1);
+    auto* commands = new QToolBar(this);
+    commands->setObjectName(QStringLiteral("previewCommands"));
+    commands->setFocusPolicy(Qt::NoFocus);
+    commands->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    bars->addWidget(commands);
 
     scroll_ = new QScrollArea(this);
     scroll_->setObjectName(QStringLiteral("previewScroll"));
@@ -86,8 +99,7 @@ ReportPreviewWindow::ReportPreviewWindow(PageModel pages, QWidget* parent)
     for (double step : ZoomSteps())
         zoomBox_->addItem(QStringLiteral("%1%").arg(std::lround(step * 100)));
 
-    auto add = [this, tools](const QString& text, const QList<QKeySequence>& keys, auto slot,
-                             bool onBar = true) {
+    auto add = [this](QToolBar* bar, const QString& text, const QList<QKeySequence>& keys, auto slot) {
         auto* action = new QAction(text, this);
         action->setShortcuts(keys);
         action->setShortcutContext(Qt::WindowShortcut);
@@ -95,30 +107,29 @@ ReportPreviewWindow::ReportPreviewWindow(PageModel pages, QWidget* parent)
         // that fails) is shown in the standard error box and the preview stays open.
         connect(action, &QAction::triggered, this, [this, slot] { CallHandler([this, slot] { slot(); }); });
         addAction(action);
-        if (onBar)
-            tools->addAction(action);
+        bar->addAction(action);
         return action;
     };
 
-    add(QStringLiteral("Primeira"), {QKeySequence(Qt::Key_Home)}, [this] { FirstPage(); });
-    add(QStringLiteral("Anterior"), {QKeySequence(Qt::Key_PageUp)}, [this] { PriorPage(); });
+    add(tools, QStringLiteral("Primeira"), {QKeySequence(Qt::Key_Home)}, [this] { FirstPage(); });
+    add(tools, QStringLiteral("Anterior"), {QKeySequence(Qt::Key_PageUp)}, [this] { PriorPage(); });
     tools->addWidget(pageLabel_);
-    add(QStringLiteral("Próxima"), {QKeySequence(Qt::Key_PageDown)}, [this] { NextPage(); });
-    add(QStringLiteral("Última"), {QKeySequence(Qt::Key_End)}, [this] { LastPage(); });
+    add(tools, QStringLiteral("Próxima"), {QKeySequence(Qt::Key_PageDown)}, [this] { NextPage(); });
+    add(tools, QStringLiteral("Última"), {QKeySequence(Qt::Key_End)}, [this] { LastPage(); });
     tools->addSeparator();
-    add(QStringLiteral("Reduzir"), {QKeySequence(Qt::CTRL | Qt::Key_Minus)}, [this] { ZoomOut(); });
+    add(tools, QStringLiteral("Reduzir"), {QKeySequence(Qt::CTRL | Qt::Key_Minus)}, [this] { ZoomOut(); });
     tools->addWidget(zoomBox_);
-    add(QStringLiteral("Ampliar"),
+    add(tools, QStringLiteral("Ampliar"),
         {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal),
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Plus)},
         [this] { ZoomIn(); });
-    add(QStringLiteral("Largura"), {}, [this] { ZoomToWidth(); });
-    add(QStringLiteral("Inteira"), {}, [this] { ZoomToPage(); });
-    tools->addSeparator();
-    add(QStringLiteral("Imprimir"), {QKeySequence(Qt::CTRL | Qt::Key_P)}, [this] { Print(); });
-    add(QStringLiteral("Salvar PDF"), {QKeySequence(Qt::CTRL | Qt::Key_S)}, [this] { SaveAsPdf(); });
-    tools->addSeparator();
-    add(QStringLiteral("Fechar"), {QKeySequence(Qt::Key_Escape)}, [this] { close(); });
+    add(tools, QStringLiteral("Largura"), {}, [this] { ZoomToWidth(); });
+    add(tools, QStringLiteral("Inteira"), {}, [this] { ZoomToPage(); });
+    add(commands, QStringLiteral("Imprimir"), {QKeySequence(Qt::CTRL | Qt::Key_P)}, [this] { Print(); });
+    add(commands, QStringLiteral("Salvar PDF"), {QKeySequence(Qt::CTRL | Qt::Key_S)},
+        [this] { SaveAsPdf(); });
+    commands->addSeparator();
+    add(commands, QStringLiteral("Fechar"), {QKeySequence(Qt::Key_Escape)}, [this] { close(); });
 
     connect(zoomBox_, &QComboBox::activated, this, [this](int index) {
         if (index == 0)

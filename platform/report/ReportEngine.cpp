@@ -76,6 +76,23 @@ ReportBand* ReportControl::Band() const {
 ReportTextControl::ReportTextControl(ReportBand* band)
     : ReportControl(band) {}
 
+namespace {
+
+// How wide a text that grows from `box` may become inside a band `bandWidth` wide, in millimetres.
+double RoomInBand(const QRectF& box, PageTextAlign align, double bandWidth) {
+    switch (align) {
+    case PageTextAlign::Left:
+        return bandWidth - box.left();
+    case PageTextAlign::Right:
+        return box.right();
+    case PageTextAlign::Center:
+        break;
+    }
+    return 2 * std::min(box.center().x(), bandWidth - box.center().x());
+}
+
+} // namespace
+
 void ReportTextControl::Render(const RenderContext& context, Page& out) const {
     PageText text;
     text.name = objectName();
@@ -100,7 +117,14 @@ void ReportTextControl::Render(const RenderContext& context, Page& out) const {
         break;
     }
     if (WidthFollowsText()) {
-        const double width = TextWidthMm(text.font, text.text);
+        // The box grows with its text, from its designed edge or centre, but never out of its band: a text
+        // that would leave it (and be cut at the paper's edges) is printed smaller instead.
+        double width = TextWidthMm(text.font, text.text);
+        if (const double room = RoomInBand(text.box, text.align, Band()->WidthMm());
+            room > 0 && width > room) {
+            text.font.pointSize = FittingPointSize(text.font, text.text, room);
+            width = TextWidthMm(text.font, text.text);
+        }
         QRectF& box = text.box;
         switch (text.align) {
         case PageTextAlign::Left:
@@ -116,11 +140,16 @@ void ReportTextControl::Render(const RenderContext& context, Page& out) const {
             break;
         }
         }
-    } else if (AutoStretch && TextWidthMm(text.font, text.text) > text.box.width()) {
-        const auto lines = WrapText(text.font, text.text, text.box.width());
-        text.wrap = true;
-        text.box.setHeight(
-            std::max(text.box.height(), static_cast<double>(lines.size()) * LineHeightMm(text.font)));
+    } else if (TextWidthMm(text.font, text.text) > text.box.width()) {
+        if (AutoStretch) {
+            const auto lines = WrapText(text.font, text.text, text.box.width());
+            text.wrap = true;
+            text.box.setHeight(
+                std::max(text.box.height(), static_cast<double>(lines.size()) * LineHeightMm(text.font)));
+        } else {
+            // Cut at both sides, a store's name would lose letters: it is printed smaller instead.
+            text.font.pointSize = FittingPointSize(text.font, text.text, text.box.width());
+        }
     }
     if (!Transparent)
         text.background = PrintColor(Color);

@@ -3,6 +3,8 @@
 #include <QFontMetricsF>
 #include <QHash>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -123,4 +125,18 @@ QStringList WrapText(const PageFont& font, const QString& text, double widthMm) 
         lines << line;
     }
     return lines;
+}
+
+double FittingPointSize(const PageFont& font, const QString& text, double widthMm) {
+    const double width = TextWidthMm(font, text);
+    if (width <= widthMm || widthMm <= 0)
+        return font.pointSize;
+    // Widths grow in proportion to the size (one shaping, scaled): the proportional size fits but for
+    // rounding, which the steps down take care of.
+    constexpr double kStep = 0.1;
+    PageFont fitted = font;
+    fitted.pointSize = std::floor(font.pointSize * widthMm / width / kStep) * kStep;
+    while (fitted.pointSize > kStep && TextWidthMm(fitted, text) > widthMm)
+        fitted.pointSize -= kStep;
+    return std::max(kStep, fitted.pointSize);
 }

@@ -3,8 +3,8 @@
 // scaled to its point size: a width in millimetres is then the font's own, the same on the screen, in the
 // PDF and on paper, free of the rounding a device's pixel grid brings. The reference size is the largest
 // at which the font engine keeps the metrics of the glyphs it loaded (64 pixels); advances there are kept
-// to 1/64 pixel, a 4096th of the em, far below what paper shows. "Arial" resolves to an Arial-metric font (Liberation Sans) where
-// Arial is not installed.
+// to 1/64 pixel, a 4096th of the em, far below what paper shows. "Arial" resolves to an Arial-metric font
+// (Liberation Sans) where Arial is not installed.
 
 #include "platform/report/PageModel.h"
 
@@ -27,6 +27,9 @@ double MmPerReferencePixel(const PageFont& font);
 
 // The width of one line of text, in millimetres.
 double TextWidthMm(const PageFont& font, const QString& text);
+// The largest size, in steps of a tenth of a point and never above the font's own, at which one line of
+// `text` is no wider than `widthMm`: the font's own size for a text that fits.
+double FittingPointSize(const PageFont& font, const QString& text, double widthMm);
 // The height of one line (ascent plus descent), in millimetres.
 double LineHeightMm(const PageFont& font);
 // The distance from a line's top to its baseline, in millimetres.

@@ -3,6 +3,8 @@
 #include "platform/sys/Regional.h"
 
 #include <QIcon>
+#include <QLineEdit>
+#include <QMouseEvent>
 
 #include <algorithm>
 
@@ -141,6 +143,17 @@ TDateTimePicker::TDateTimePicker(QWidget* AParent)
     setMinimumDate(QDate(1800, 1, 1));
     SetDateTime(Now());
     connect(this, &QDateEdit::dateChanged, this, [this] { Fire(OnChange, this); });
+    lineEdit()->installEventFilter(this);
+}
+
+bool TDateTimePicker::eventFilter(QObject* watched, QEvent* event) {
+    // The press has put the cursor in a section; unless the mouse has dragged a selection of its own,
+    // the whole section is selected. Left as a bare cursor, the edit would take no digit typed there.
+    if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && !lineEdit()->hasSelectedText() &&
+        currentSection() != NoSection)
+        setSelectedSection(currentSection());
+    return TWinControl<QDateEdit>::eventFilter(watched, event);
 }
 
 TDateTime TDateTimePicker::GetDate() const {

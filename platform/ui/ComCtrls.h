@@ -101,7 +101,8 @@ private:
     int imageIndex_ = -1;
 };
 
-// A date edit with a calendar drop-down, showing the user's short date format (four-digit year).
+// A date edit with a calendar drop-down, showing the user's short date format (four-digit year). A click
+// on the day, month or year selects it, so that what is typed next replaces it.
 class TDateTimePicker : public TWinControl<QDateEdit> {
     TDateTime GetDate() const;
     void SetDate(const TDateTime& date);
@@ -123,6 +124,7 @@ public:
     TNotifyEvent OnChange;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Tab leaves the picker, as on the platform, instead of moving between day, month and year.
     bool focusNextPrevChild(bool next) override { return QAbstractSpinBox::focusNextPrevChild(next); }
     QPalette::ColorRole ColorRole() const override { return QPalette::Base; }

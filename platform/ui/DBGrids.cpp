@@ -21,6 +21,9 @@ namespace {
 constexpr int kIndicatorWidth = 11;
 constexpr int kTextMargin = 2;
 constexpr int kMinColumnWidth = 4;
+// The arrow a title shows for the order of the rows: its width and height.
+constexpr int kSortArrowWidth = 7;
+constexpr int kSortArrowHeight = 4;
 
 QRect ToQRect(const TRect& r) {
     return QRect(r.Left, r.Top, r.Width(), r.Height());
@@ -401,6 +404,34 @@ void TCRDBGrid::DrawIndicator(QPainter& p, const QRect& r) {
     p.restore();
 }
 
+void TCRDBGrid::DrawSortArrow(QPainter& p, const QRect& r, bool descending) {
+    // At the title's right end: pointing up while the rows go up (A to Z), down while they go down.
+    const double left = r.right() - kTextMargin - kSortArrowWidth;
+    const double top = r.top() + (r.height() - kSortArrowHeight) / 2.0;
+    const double bottom = top + kSortArrowHeight;
+    QPainterPath path;
+    path.moveTo(left, descending ? top : bottom);
+    path.lineTo(left + kSortArrowWidth, descending ? top : bottom);
+    path.lineTo(left + kSortArrowWidth / 2.0, descending ? bottom : top);
+    path.closeSubpath();
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.fillPath(path, palette().color(QPalette::ButtonText));
+    p.restore();
+}
+
+std::pair<int, bool> TCRDBGrid::SortedColumn(const std::vector<TColumn*>& columns) const {
+    const TDataSet* ds = ActiveDataSet(*this);
+    if (!ds || sortedBy_.isEmpty() || ds->IndexFieldNames() != sortedBy_)
+        return {-1, false};
+    const bool descending = sortedBy_.endsWith(QStringLiteral(" DESC"));
+    const QString name = descending ? sortedBy_.chopped(5) : sortedBy_;
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        if (const TField* field = columns[i]->Field(); field && field->FieldName() == name)
+            return {static_cast<int>(i), descending};
+    return {-1, false};
+}
+
 void TCRDBGrid::PaintTitles(QPainter& p, const TGridGeometry& g) {
     const TGridMetrics& m = g.Metrics();
     if (m.titleHeight == 0)
@@ -409,6 +440,7 @@ void TCRDBGrid::PaintTitles(QPainter& p, const TGridGeometry& g) {
     if (m.indicatorWidth > 0)
         PaintFixedCell(p, QRect(0, 0, m.indicatorWidth - m.colLine, cellHeight), {gdFixed});
     const auto columns = VisibleColumns();
+    const auto [sortedColumn, descending] = SortedColumn(columns);
     p.save();
     p.setClipRect(QRect(m.indicatorWidth, 0, g.ColumnRoom(), m.titleHeight));
     p.setFont(titleFontHolder_->font());
@@ -425,10 +457,14 @@ void TCRDBGrid::PaintTitles(QPainter& p, const TGridGeometry& g) {
             const QRect r(x, 0, w, cellHeight);
             PaintFixedCell(p, r, state);
             const int shift = state.Contains(gdPressed) ? 1 : 0;
+            // The sorted column's title gives the arrow its room.
+            const int arrowRoom = i == sortedColumn ? kSortArrowWidth + kTextMargin : 0;
             p.setPen(palette().color(QPalette::ButtonText));
-            p.drawText(r.adjusted(kTextMargin + shift, shift, -kTextMargin + shift, shift),
+            p.drawText(r.adjusted(kTextMargin + shift, shift, -kTextMargin - arrowRoom + shift, shift),
                        HorizontalAlignment(column->Title.Alignment) | Qt::AlignVCenter | Qt::TextSingleLine,
                        column->TitleText());
+            if (i == sortedColumn)
+                DrawSortArrow(p, r.translated(shift, shift), descending);
         }
     }
     p.restore();
@@ -652,6 +688,7 @@ void TCRDBGrid::SortByColumn(int column) {
     const QString name = field->FieldName();
     const bool ascendingNow = ds->IndexFieldNames().trimmed().compare(name, Qt::CaseInsensitive) == 0;
     ds->SetIndexFieldNames(ascendingNow ? name + QStringLiteral(" DESC") : name);
+    sortedBy_ = ds->IndexFieldNames();
 }
 
 // --- keyboard --------------------------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -216,6 +217,10 @@ private:
     void PaintFixedCell(QPainter& p, const QRect& r, TGridDrawState state);
     void DrawCellText(QPainter& p, const TRect& r, TColumn* column, const QColor& color);
     void DrawIndicator(QPainter& p, const QRect& r);
+    void DrawSortArrow(QPainter& p, const QRect& r, bool descending);
+    // The column the rows are ordered by through a click on its title, and whether the order is
+    // descending; -1 when the grid did not order them or the data set has been ordered otherwise since.
+    std::pair<int, bool> SortedColumn(const std::vector<TColumn*>& columns) const;
     void DeferPaintError(std::exception_ptr error);
 
     TMyDataSource* dataSource_ = nullptr;
@@ -227,6 +232,7 @@ private:
     int hotColumn_ = -1;  // title under the mouse
     int pressedColumn_ = -1;
     int resizingColumn_ = -1;
+    QString sortedBy_;                                     // the order a click on a title gave the data set
     int resizeOrigin_ = 0;                                 // viewport x of the resized column's left edge
     std::vector<std::unique_ptr<TColumn>> defaultColumns_; // one per field when no columns are declared
     TCanvas canvas_;

@@ -3,10 +3,8 @@
 # the window shows, and presses Alt+N ("Por &Nome"). Passes when the list appeared on screen (the
 # settled voucher among the ones found is drawn in light red, and nothing was before), the caption is
 # still the first argument, and Alt+F ("   &Fechar   ") then ends the program without a question.
-# With VALES_SAVE_SCREENSHOT set, the window after the search is copied to the second argument.
 set -euo pipefail
 caption="$1"
-save_to="${2:-}"
 work="$(mktemp -d "${TMPDIR:-/tmp}/vales-search.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 
@@ -49,12 +47,6 @@ actual="$(xdotool getwindowname "$VALES_WINDOW")"
 if [ "$actual" != "$caption" ]; then
     printf 'caption:  [%s]\nexpected: [%s]\n' "$actual" "$caption" >&2
     exit 1
-fi
-
-if [ -n "${VALES_SAVE_SCREENSHOT:-}" ] && [ -n "$save_to" ]; then
-    mkdir -p "$(dirname "$save_to")"
-    cp "$work/after.png" "$save_to"
-    echo "screenshot saved to $save_to"
 fi
 
 xdotool key alt+f

@@ -10,14 +10,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QLayout>
 #include <QPrinter>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <memory>
 
@@ -300,6 +303,65 @@ TEST(ReportPreview, QuickPreviewClosedWithEscapeAtOnceReturns) {
     report.Preview(); // must not wait for a window that is already closed
     FlushDeletes();
     EXPECT_TRUE(OpenPreviews().empty());
+}
+
+// --- the commands at the size a preview opens ---
+
+// The button of each command the operator needs to leave the preview with a document, shown wholly
+// inside the window rather than folded into the tool bar's overflow.
+void ExpectCommandsShown(ReportPreviewWindow& window) {
+    window.layout()->activate();
+    QApplication::processEvents();
+    for (const char* command : {"Imprimir", "Salvar PDF", "Fechar"}) {
+        const QToolButton* shown = nullptr;
+        for (const QToolButton* button : window.findChildren<QToolButton*>())
+            if (button->isVisible() && button->defaultAction() &&
+                button->defaultAction()->text() == QString::fromUtf8(command))
+                shown = button;
+        ASSERT_NE(shown, nullptr) << command << " at " << window.width() << "x" << window.height();
+        EXPECT_TRUE(window.rect().contains(QRect(shown->mapTo(&window, QPoint(0, 0)), shown->size())))
+            << command << " at " << window.width() << "x" << window.height();
+    }
+}
+
+TEST(ReportPreview, TheReceiptsPreviewShowsPrintSaveAndCloseAtItsOpeningSize) {
+    TRLReport report(nullptr);
+    auto* band = new TRLBand(&report);
+    band->BandType = btHeader;
+    AddLabel(band, QStringLiteral("Recibo"));
+    QPointer<ReportPreviewWindow> shown;
+    const ReportHooks::ScopedPreviewShownHook hook([&](ReportPreviewWindow& window) { shown = &window; });
+    report.Preview();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown->size(), QSize(700, 800));
+    ExpectCommandsShown(*shown);
+
+    // And the one that is shown does its work.
+    for (QToolButton* button : shown->findChildren<QToolButton*>())
+        if (button->defaultAction() && button->defaultAction()->text() == QStringLiteral("Fechar"))
+            QTest::mouseClick(button, Qt::LeftButton);
+    FlushDeletes();
+    EXPECT_TRUE(shown.isNull());
+}
+
+TEST(ReportPreview, TheQuickPreviewShowsPrintSaveAndCloseAsItOpensAndAtItsDesignedSize) {
+    TQuickRep report(nullptr);
+    auto* band = new TQRBand(&report);
+    band->BandType = rbPageHeader;
+    AddLabel(band, QStringLiteral("Relatório"));
+    bool checked = false;
+    const ReportHooks::ScopedPreviewShownHook hook([&](ReportPreviewWindow& window) {
+        ExpectCommandsShown(window);
+        // Not maximised, it has the size the report designed for it.
+        window.showNormal();
+        window.resize(report.PreviewWidth, report.PreviewHeight);
+        ExpectCommandsShown(window);
+        checked = true;
+        window.close();
+    });
+    report.Preview();
+    EXPECT_TRUE(checked);
+    FlushDeletes();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // store, and the form freed whatever happens.
 
 #include "platform/report/ReportHooks.h"
+#include "platform/report/TextMetrics.h"
 #include "platform/sys/Regional.h"
 #include "settlement/URptRecibo001.h"
 #include "shell/MakerBanner.h"
@@ -318,6 +319,57 @@ TEST_F(ReceiptTest, TheRulesAreOneUnitThickWhereTheyWereDesigned) {
         EXPECT_EQ(dark.size(), static_cast<std::size_t>(dark.back() - dark.front() + 1)) << "one bar";
         EXPECT_NEAR(dark.front(), rule.top * kPixelsPerUnit, 1);
         EXPECT_NEAR(dark.back() + 1, (rule.top + 1) * kPixelsPerUnit, 1);
+    }
+}
+
+// A store's name or town longer than the paper is wide is printed whole, in the largest size that fits the
+// room its element has (the band for the name, which grows from its centre; the fixed box for the town).
+// What fits is printed as designed.
+TEST_F(ReceiptTest, ATextWiderThanItsRoomIsPrintedSmallerAndWhole) {
+    db.exec("INSERT INTO configuracao (Nome, Endereco, Bairro, Cidade, Estado) VALUES (" +
+            Text(QStringLiteral("PRIMAVERA MODAS E CALÇADOS")) + "," + Text(QStringLiteral("RUA XV, 12")) +
+            ",'CENTRO'," + Text(QStringLiteral("SÃO JOSÉ DOS CAMPOS")) + ",'SP')");
+    Print(DebitRow(QStringLiteral("MARIA")));
+    const double paperWidth = Units(280);
+
+    struct Case {
+        const char* name;
+        const char* text;
+        double designedSize;
+        QRectF room; // on the page
+        bool shrunk;
+    };
+    const Case cases[] = {
+        {"rldbtxtNome", "PRIMAVERA MODAS E CALÇADOS", 14, {0, Units(3), paperWidth, Units(22)}, true},
+        {"rldbtxtCidade", "SÃO JOSÉ DOS CAMPOS", 10, {0, Units(47), Units(86), Units(16)}, true},
+        {"rldbtxtBairro", "CENTRO", 10, {Units(92), Units(47), Units(86), Units(16)}, false},
+        {"rldbtxtEndereco", "RUA XV, 12", 10, {0, Units(28), paperWidth, Units(16)}, false},
+    };
+    const std::vector<PdfPage> pdf = SavedPdf();
+    ASSERT_EQ(pdf.size(), 1u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PageText* element = Element(c.name);
+        ASSERT_NE(element, nullptr);
+        EXPECT_EQ(element->text, QString::fromUtf8(c.text));
+        const double width = TextWidthMm(element->font, element->text);
+        EXPECT_LE(width, c.room.width());
+        if (!c.shrunk) {
+            EXPECT_EQ(element->font.pointSize, c.designedSize);
+        } else {
+            EXPECT_LT(element->font.pointSize, c.designedSize);
+            // The largest that fits: a tenth of a point more would not.
+            PageFont larger = element->font;
+            larger.pointSize += 0.1;
+            EXPECT_GT(TextWidthMm(larger, element->text), c.room.width());
+        }
+        // Every word on the paper, inside the room, centred as designed.
+        const QRectF printed = FindPhrase(pdf[0], element->text, element->box.topLeft());
+        ASSERT_FALSE(printed.isNull()) << pdf[0].Text().toStdString();
+        EXPECT_GT(printed.left(), c.room.left() - kTolerance);
+        EXPECT_LT(printed.right(), c.room.right() + kTolerance);
+        EXPECT_NEAR(printed.center().x(), c.room.center().x(), kTolerance);
+        EXPECT_GT(printed.top(), c.room.top() - kTolerance);
     }
 }
 

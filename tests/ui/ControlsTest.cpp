@@ -11,6 +11,7 @@
 
 #include "tests/ui/WidgetHelpers.h"
 
+#include <QLineEdit>
 #include <QLocale>
 #include <QTest>
 
@@ -210,6 +211,60 @@ TEST_F(Mnemonics, ADisabledButtonIsNotPressed) {
     ToolButton6->Enabled = false;
     Press(Qt::Key_F);
     EXPECT_EQ(clicks[ToolButton6], 0);
+}
+
+// A Brazilian keyboard types "Ú" only through a dead key, which Alt does not combine with: the plain
+// letter presses the button, unless another control underlines the plain letter itself.
+TEST_F(Mnemonics, AnAccentedLetterAlsoAnswersToItsPlainLetter) {
+    auto* SpeedButton4 = new TSpeedButton(&form);
+    SpeedButton4->SetBounds(300, 100, 100, 34);
+    SpeedButton4->Caption = QString::fromUtf8("   &Último   ");
+    SpeedButton4->show();
+    clicks[SpeedButton4] = 0;
+    SpeedButton4->OnClick = [this](TObject* Sender) { ++clicks[Sender]; };
+
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        TObject* pressed;
+    };
+    const Case before[] = {
+        {"U for Ú", Qt::Key_U, SpeedButton4},
+        {"Ú itself", Qt::Key_Uacute, SpeedButton4},
+        {"a letter no caption has", Qt::Key_E, nullptr},
+    };
+    for (const Case& c : before) {
+        SCOPED_TRACE(c.name);
+        for (auto& [sender, count] : clicks)
+            count = 0;
+        Press(c.key);
+        for (const auto& [sender, count] : clicks)
+            EXPECT_EQ(count, sender == c.pressed ? 1 : 0);
+    }
+    // Without Alt, or with Shift as well, the letter presses nothing.
+    for (auto& [sender, count] : clicks)
+        count = 0;
+    Press(Qt::Key_U, Qt::NoModifier);
+    Press(Qt::Key_U, Qt::AltModifier | Qt::ShiftModifier);
+    EXPECT_EQ(clicks[SpeedButton4], 0);
+
+    // A button that underlines the plain U has it; Ú keeps its own.
+    auto* SpeedButton5 = new TSpeedButton(&form);
+    SpeedButton5->SetBounds(420, 100, 100, 34);
+    SpeedButton5->Caption = "&Usar";
+    SpeedButton5->show();
+    clicks[SpeedButton5] = 0;
+    SpeedButton5->OnClick = SpeedButton4->OnClick;
+    Press(Qt::Key_U);
+    Press(Qt::Key_Uacute);
+    EXPECT_EQ(clicks[SpeedButton5], 1);
+    EXPECT_EQ(clicks[SpeedButton4], 1);
+
+    // A hidden or disabled button with the plain letter leaves it to the accented one again.
+    SpeedButton5->Enabled = false;
+    Press(Qt::Key_U);
+    EXPECT_EQ(clicks[SpeedButton5], 1);
+    EXPECT_EQ(clicks[SpeedButton4], 2);
 }
 
 // On the operator's desktop Alt with a letter never types: it presses the button whose letter it is, or
@@ -438,6 +493,50 @@ TEST(DateTimePicker, ShowsTheShortDateFormatWithAFourDigitYear) {
         auto* DTF = new TDateTimePicker(&form);
         DTF->Date = EncodeDate(2019, 1, 21);
         EXPECT_EQ(DTF->text(), shown) << name;
+    }
+}
+
+struct SectionTyping {
+    const char* locale;
+    int charInSection; // a character of the section clicked, counted in the shown text
+    QString section;   // what the click selects
+    const char* typed;
+    TDateTime date; // the picker's date afterwards
+};
+
+// The operator clicks the day, month or year and types: the digits replace that part of the date.
+TEST(DateTimePicker, AClickSelectsTheSectionSoThatTypingReplacesIt) {
+    const SectionTyping cases[] = {
+        {"pt_BR", 0, "21", "03", EncodeDate(2019, 1, 3)},
+        {"pt_BR", 4, "01", "05", EncodeDate(2019, 5, 21)},
+        {"pt_BR", 8, "2019", "2020", EncodeDate(2020, 1, 21)},
+        {"en_US", 0, "1", "5", EncodeDate(2019, 5, 21)},
+        {"en_US", 3, "21", "03", EncodeDate(2019, 1, 3)},
+        {"en_US", 6, "2019", "2020", EncodeDate(2020, 1, 21)},
+    };
+    for (const SectionTyping& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " at " + std::to_string(c.charInSection));
+        ScopedFormatSettings settings{QLocale(QString::fromLatin1(c.locale))};
+        TForm form(nullptr);
+        auto* DTI = new TDateTimePicker(&form);
+        DTI->SetBounds(10, 10, 120, 22);
+        DTI->Date = EncodeDate(2019, 1, 21);
+        ASSERT_TRUE(ShowActive(form));
+        DTI->SetFocus();
+        auto* edit = DTI->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        // A point on the character: just left of where a click would put the cursor after it.
+        int x = 0;
+        while (x < edit->width() && edit->cursorPositionAt(QPoint(x, edit->height() / 2)) <= c.charInSection)
+            ++x;
+        ASSERT_LT(x, edit->width());
+
+        QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(x - 1, edit->height() / 2));
+        EXPECT_EQ(edit->selectedText(), c.section);
+        for (const char* digit = c.typed; *digit; ++digit)
+            QTest::keyClick(edit, *digit);
+
+        EXPECT_EQ(DTI->Date(), c.date) << DTI->text().toStdString();
     }
 }
 

@@ -146,6 +146,58 @@ TEST_F(GridTest, TitleClickSortsAscendingThenDescendingKeepingTheCurrentRow) {
     }
 }
 
+// Ink of the title's text colour in each row of the right end of a column's title, where the order's
+// arrow goes, top to bottom; rows without any are left out.
+std::vector<int> ArrowRows(TCRDBGrid& grid, int column) {
+    const QImage image = grid.RenderImage();
+    const TRect title = grid.TitleRect(column);
+    const QRgb ink = grid.palette().color(QPalette::ButtonText).rgb();
+    std::vector<int> rows;
+    for (int y = title.Top + 2; y < title.Bottom - 2; ++y) {
+        int count = 0;
+        for (int x = title.Right - 12; x < title.Right - 1; ++x)
+            count += image.pixel(x, y) == ink ? 1 : 0;
+        if (count > 0)
+            rows.push_back(count);
+    }
+    return rows;
+}
+
+enum class Arrow { None, Up, Down };
+
+Arrow ArrowOf(const std::vector<int>& rows) {
+    if (rows.size() < 2)
+        return Arrow::None;
+    if (rows.front() < rows.back())
+        return Arrow::Up;
+    return rows.front() > rows.back() ? Arrow::Down : Arrow::None;
+}
+
+TEST_F(GridTest, TheTitleOfTheSortedColumnShowsTheOrdersDirection) {
+    InsertVouchers(10);
+    OpenGrid();
+    // Ordered by the form, not by a click: no title claims the order.
+    for (int column : {kControle, kNome, kData})
+        EXPECT_TRUE(ArrowRows(*grid, column).empty()) << "column " << column;
+
+    struct Step {
+        int clicked;
+        Arrow data, nome; // what the two titles show afterwards
+    };
+    for (const Step& step : {Step{kData, Arrow::Up, Arrow::None}, Step{kData, Arrow::Down, Arrow::None},
+                             Step{kNome, Arrow::None, Arrow::Up}, Step{kNome, Arrow::None, Arrow::Down}}) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, Centre(grid->TitleRect(step.clicked)));
+        SCOPED_TRACE(query->IndexFieldNames().toStdString());
+        EXPECT_EQ(ArrowOf(ArrowRows(*grid, kData)), step.data);
+        EXPECT_EQ(ArrowOf(ArrowRows(*grid, kNome)), step.nome);
+    }
+
+    // The program orders the rows otherwise: the arrow goes, as it no longer tells the truth.
+    query->SetIndexFieldNames("controle");
+    EXPECT_TRUE(ArrowRows(*grid, kNome).empty());
+    EXPECT_TRUE(ArrowRows(*grid, kControle).empty());
+}
+
 TEST_F(GridTest, DraggingATitleEdgeResizesTheColumnWithoutSorting) {
     InsertVouchers(5);
     OpenGrid();
