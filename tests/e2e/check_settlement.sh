@@ -3,7 +3,9 @@
 # search edit, Alt+N to list the vouchers, Alt+B for "&Baixa", Alt+B in the dialog for "&Baixar". The
 # receipt's preview then opens beside the main window; Ctrl+S there and a path typed into the file dialog
 # save it. Passes when the PDF is the 74 x 95 mm receipt of the amount paid, the database holds exactly one
-# settlement, Esc has closed the preview and Alt+F then ends the program.
+# settlement, Esc has closed the preview and Alt+F then ends the program. With the arguments "print" and a
+# page comparer, Ctrl+P and Enter in the print dialog also print it on the default printer (the PDF queue
+# of scripts/cups), whose PDF must hold the same page at the same size.
 set -euo pipefail
 work="$(mktemp -d "${TMPDIR:-/tmp}/vales-settle.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
@@ -15,6 +17,8 @@ fail() {
 }
 # shellcheck source=windows.sh
 source "$(dirname "${BASH_SOURCE[0]}")/windows.sh"
+# shellcheck source=printing.sh
+source "$(dirname "${BASH_SOURCE[0]}")/printing.sh"
 sql() {
     mariadb --no-defaults --protocol=tcp -h 127.0.0.1 -P "$VALES_TEST_DB_PORT" -u root -N "$VALES_E2E_DB" -e "$1"
 }
@@ -53,6 +57,13 @@ for _ in $(seq 50); do
     sleep 0.2
 done
 [ -s "$pdf" ] || fail "no PDF was written to $pdf"
+
+# With "print SAME_PAGES": Ctrl+P too, and the queue's PDF must hold the saved pages.
+if [ "${1:-}" = print ]; then
+    printed="$(print_from_preview "$preview")"
+    [ -n "$printed" ] && [ -s "$printed" ] || fail "Ctrl+P and Enter in the print dialog printed nothing"
+    "$2" "$pdf" "$printed" || fail "the printed pages are not the saved ones"
+fi
 
 text="$(pdftotext -layout "$pdf" -)"
 echo "$text"
