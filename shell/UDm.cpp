@@ -5,8 +5,13 @@
 #include "platform/sys/IniFiles.h"
 #include "platform/sys/ProcessMemory.h"
 #include "platform/sys/Regional.h"
+#include "platform/sys/SecretFile.h"
 #include "platform/ui/Application.h"
 #include "shell/DbPassword.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
 
 TDM* DM = nullptr;
 
@@ -56,6 +61,19 @@ QString TDM::SettingsPath() {
     return ExtractFilePath(ApplicationExeName()) + QStringLiteral("Admin.ini");
 }
 
+QString TDM::PasswordPath() {
+    return QStringLiteral(VALES_DB_PASSWORD_FILE);
+}
+
+SealedText DatabasePassword(const QString& path) {
+    if (std::optional<std::vector<unsigned char>> own = ReadSecretFile(path)) {
+        SealedText password = SealedText::FromEnciphered(*own);
+        std::fill(own->begin(), own->end(), static_cast<unsigned char>(0));
+        return password;
+    }
+    return SealedText::FromEnciphered(kDbPasswordCipher);
+}
+
 void TDM::DataModuleCreate(TObject* Sender) {
     (void)Sender;
     const TIniFile ini(SettingsPath());
@@ -68,7 +86,7 @@ void TDM::DataModuleCreate(TObject* Sender) {
     MyConnection1->Server = servidor;
     MyConnection1->Database = banco;
     // The password stays enciphered until the moment it is needed.
-    MyConnection1->Password = SealedText::FromEnciphered(kDbPasswordCipher);
+    MyConnection1->Password = DatabasePassword(PasswordPath());
     MyConnection1->Open();
 }
 

@@ -3,6 +3,7 @@
 
 #include "platform/data/MyConnection.h"
 #include "platform/data/MyQuery.h"
+#include "platform/sys/Cipher.h"
 #include "platform/ui/DataModule.h"
 
 #include <memory>
@@ -43,9 +44,15 @@ public:
 
     // Where the settings file is looked for; start-up uses the executable's folder.
     static QString SettingsPath();
+    // Where a shop's own database password is looked for (written by vales-senha).
+    static QString PasswordPath();
 };
 
 extern TDM* DM;
+
+// The database password: the one enciphered in the file at `path` when that file exists, the one built
+// into the program otherwise.
+SealedText DatabasePassword(const QString& path);
 
 // Gives the process's unused memory pages back to the system, then handles the waiting messages.
 void TrimAppMemorySize();

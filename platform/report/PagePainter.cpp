@@ -2,14 +2,18 @@
 
 #include "platform/report/ReportEngine.h"
 #include "platform/report/TextMetrics.h"
+#include "platform/ui/Application.h"
 
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QTransform>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -165,9 +169,60 @@ void WritePdf(const PageModel& model, const QString& path) {
         throw EReportError(QStringLiteral("Cannot write the file \"%1\".").arg(path));
 }
 
+namespace {
+
+// What the operator is told when the printer kept a paper other than the page's.
+QString PaperRefusedMessage(const QString& printerName, const QSizeF& pageMm, const QPageLayout& taken) {
+    const QSizeF paperMm = taken.fullRect(QPageLayout::Millimeter).size();
+    const auto mm = [](double v) { return QString::number(qRound(v)); };
+    QString paper = taken.pageSize().name();
+    if (paper.isEmpty())
+        paper = QStringLiteral("de %1 x %2 mm").arg(mm(paperMm.width()), mm(paperMm.height()));
+    else
+        paper += QStringLiteral(" (%1 x %2 mm)").arg(mm(paperMm.width()), mm(paperMm.height()));
+    return QStringLiteral(
+               "A impressora \"%1\" não aceita o papel de %2 x %3 mm desta página e usou o papel %4. "
+               "A página foi impressa em tamanho real, sem redução nem ampliação.")
+        .arg(printerName, mm(pageMm.width()), mm(pageMm.height()), paper);
+}
+
+// Whether the system printer takes a page of this size: one of its papers, or any size at all. A page
+// sent with a size the printer lacks would be shrunk or moved by the print system to fit its paper.
+bool PrinterTakes(const QPrinterInfo& info, const QSizeF& pageMm) {
+    if (info.isNull() || info.supportsCustomPageSizes())
+        return true;
+    const QSizeF portrait = pageMm.width() > pageMm.height() ? pageMm.transposed() : pageMm;
+    const auto papers = info.supportedPageSizes();
+    return std::any_of(papers.begin(), papers.end(), [&](const QPageSize& paper) {
+        const QSizeF size = paper.size(QPageSize::Millimeter);
+        return std::abs(size.width() - portrait.width()) <= 0.5 &&
+               std::abs(size.height() - portrait.height()) <= 0.5;
+    });
+}
+
+} // namespace
+
 void PrintPages(const PageModel& model, QPrinter& printer) {
     printer.setFullPage(true);
-    printer.setPageLayout(LayoutFor(model.pageSize));
+    // A printer that does not take the page's size prints on the paper it was set to (in the print dialog,
+    // or its default). The page is then painted at its true size from the paper's corner, never scaled (a
+    // receipt's boxes are measured in millimetres), and the operator is told which paper came out.
+    const QPageLayout wanted = LayoutFor(model.pageSize);
+    const QPrinterInfo info =
+        printer.outputFormat() == QPrinter::NativeFormat ? QPrinterInfo(printer) : QPrinterInfo();
+    if (PrinterTakes(info, model.pageSize)) {
+        printer.setPageLayout(wanted);
+    } else {
+        QPageSize paper = printer.pageLayout().pageSize();
+        if (!paper.isValid())
+            paper = info.defaultPageSize();
+        printer.setPageLayout(
+            QPageLayout(paper, wanted.orientation(), QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+    }
+    const QPageLayout taken = printer.pageLayout();
+    const QSizeF paperMm = taken.fullRect(QPageLayout::Millimeter).size();
+    const bool paperRefused = std::abs(paperMm.width() - model.pageSize.width()) > 0.5 ||
+                              std::abs(paperMm.height() - model.pageSize.height()) > 0.5;
     if (printer.docName().isEmpty())
         printer.setDocName(model.title);
     int first = 1;
@@ -188,4 +243,7 @@ void PrintPages(const PageModel& model, QPrinter& printer) {
         PaintPage(painter, model.pages[static_cast<std::size_t>(i - 1)], pixelsPerMm);
     }
     painter.end();
+    if (paperRefused)
+        Application->MessageBox(PaperRefusedMessage(printer.printerName(), model.pageSize, taken),
+                                Application->Title, MB_OK | MB_ICONINFORMATION);
 }

@@ -22,6 +22,19 @@ std::string Decipher(std::span<const unsigned char> enciphered) {
     return plain;
 }
 
+std::vector<unsigned char> Encipher(std::string_view plain, unsigned char salt) {
+    std::uint32_t state = static_cast<std::uint32_t>(VALES_CIPHER_SEED) + salt;
+    std::vector<unsigned char> enciphered;
+    enciphered.reserve(plain.size() + 1);
+    enciphered.push_back(salt);
+    for (const char c : plain) {
+        state = state * 1103515245u + 12345u;
+        enciphered.push_back(
+            static_cast<unsigned char>(static_cast<unsigned char>(c) ^ ((state >> 16) & 0xFFu)));
+    }
+    return enciphered;
+}
+
 namespace {
 
 // The process's key stream: seeded once per run, so sealed bytes mean nothing outside this process.

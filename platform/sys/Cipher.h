@@ -6,13 +6,16 @@
 
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 // The bytes written by vales_encipher(): a salt byte, then the text's bytes XORed with a key stream.
 std::string Decipher(std::span<const unsigned char> enciphered);
+// What vales_encipher() writes for the text with this salt, for secrets set after the build (the
+// deployment password a shop writes with vales-senha).
+std::vector<unsigned char> Encipher(std::string_view plain, unsigned char salt);
 
 #include <QString>
-
-#include <vector>
 
 // A secret held in memory only enciphered, with a key stream drawn for this process, so that it never
 // sits in plain text in a long-lived object. Reveal gives it back for the moment it is used; the caller

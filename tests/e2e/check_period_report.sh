@@ -3,7 +3,9 @@
 # a customer chosen by typing the beginning of the name, Enter to print with the dates left on today, then
 # Ctrl+S in the maximised "Print Preview" and a path typed into the file dialog. Passes when the saved PDF
 # holds that customer's rows of today and no one else's, Esc has closed the preview and the dialog, and
-# Alt+F then ends the program.
+# Alt+F then ends the program. With the arguments "print" and a page comparer, Ctrl+P and Enter in the
+# print dialog also print it on the default printer (the PDF queue of scripts/cups), whose PDF must hold
+# the same pages at the same size.
 set -euo pipefail
 work="$(mktemp -d "${TMPDIR:-/tmp}/vales-period.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
@@ -16,6 +18,8 @@ fail() {
 # The first visible window whose name matches, within the timeout; empty when there is none.
 # shellcheck source=windows.sh
 source "$(dirname "${BASH_SOURCE[0]}")/windows.sh"
+# shellcheck source=printing.sh
+source "$(dirname "${BASH_SOURCE[0]}")/printing.sh"
 
 sleep 0.5 # the first paint
 # The menu bar's first title, "Relatorios", opens with a click; Down and Enter choose its only item.
@@ -53,6 +57,13 @@ for _ in $(seq 50); do
     sleep 0.2
 done
 [ -s "$pdf" ] || fail "no PDF was written to $pdf"
+
+# With "print SAME_PAGES": Ctrl+P too, and the queue's PDF must hold the saved pages.
+if [ "${1:-}" = print ]; then
+    printed="$(print_from_preview "$preview")"
+    [ -n "$printed" ] && [ -s "$printed" ] || fail "Ctrl+P and Enter in the print dialog printed nothing"
+    "$2" "$pdf" "$printed" || fail "the printed pages are not the saved ones"
+fi
 
 text="$(pdftotext -layout "$pdf" -)"
 today="$(mariadb --no-defaults --protocol=tcp -h 127.0.0.1 -P "$VALES_TEST_DB_PORT" -u root -N -e 'SELECT CURDATE()')"

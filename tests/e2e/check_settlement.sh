@@ -5,7 +5,9 @@
 # save it. Passes when the PDF is the 74 x 95 mm receipt of the amount paid, the database holds exactly one
 # settlement, Esc has closed the preview, Ctrl+P in the main window (standing on the settlement's debit row)
 # opens the receipt's copy, which Ctrl+S saves reading "2ª VIA" and the same amount, the copy wrote nothing,
-# and Alt+F then ends the program.
+# and Alt+F then ends the program. With the arguments "print" and a page comparer, Ctrl+P and Enter in the
+# receipt's print dialog first print it on the default printer (the PDF queue of scripts/cups), whose PDF must
+# hold the same page at the same size.
 set -euo pipefail
 work="$(mktemp -d "${TMPDIR:-/tmp}/vales-settle.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
@@ -18,6 +20,8 @@ fail() {
 }
 # shellcheck source=windows.sh
 source "$(dirname "${BASH_SOURCE[0]}")/windows.sh"
+# shellcheck source=printing.sh
+source "$(dirname "${BASH_SOURCE[0]}")/printing.sh"
 sql() {
     mariadb --no-defaults --protocol=tcp -h 127.0.0.1 -P "$VALES_TEST_DB_PORT" -u root -N "$VALES_E2E_DB" -e "$1"
 }
@@ -62,6 +66,13 @@ visible '^Zubra Sistemas' && fail "the settlement dialog stayed open"
 
 sleep 0.5
 save_pdf "$preview" "$pdf"
+
+# With "print SAME_PAGES": Ctrl+P too, and the queue's PDF must hold the saved pages.
+if [ "${1:-}" = print ]; then
+    printed="$(print_from_preview "$preview")"
+    [ -n "$printed" ] && [ -s "$printed" ] || fail "Ctrl+P and Enter in the print dialog printed nothing"
+    "$2" "$pdf" "$printed" || fail "the printed pages are not the saved ones"
+fi
 
 text="$(pdftotext -layout "$pdf" -)"
 echo "$text"

@@ -1,6 +1,10 @@
 // The built program holds the database password only enciphered: its plain text appears nowhere in the
-// executable's bytes, neither as UTF-8 nor as UTF-16.
+// executable's bytes, neither as UTF-8 nor as UTF-16. A shop's own password, written enciphered into a
+// file after installing, takes the built one's place.
 
+#include "platform/sys/Cipher.h"
+#include "platform/sys/SecretFile.h"
+#include "shell/UDm.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +12,9 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QTemporaryDir>
+
+#include <stdexcept>
 
 namespace {
 
@@ -37,6 +44,29 @@ TEST_F(ProgramBytesTest, DoesNotHoldThePlainPassword) {
     ASSERT_FALSE(password.isEmpty());
     EXPECT_FALSE(bytes.contains(password.toUtf8()));
     EXPECT_FALSE(bytes.contains(Utf16(password)));
+}
+
+TEST(DatabasePasswordTest, TheShopsFileWinsOverTheBuiltInOne) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("senha"));
+    // No file: the password the program was built with, which the test server was given.
+    std::string plain = DatabasePassword(path).Reveal();
+    EXPECT_EQ(plain, TestServer().password);
+    Wipe(plain);
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(SecretFileText(Encipher("senha-da-loja", 0x2C)));
+    file.close();
+    plain = DatabasePassword(path).Reveal();
+    EXPECT_EQ(plain, "senha-da-loja");
+    Wipe(plain);
+
+    // A damaged file is an error the operator sees, not a quiet fall back to the built-in password.
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("not hexadecimal\n");
+    file.close();
+    EXPECT_THROW(DatabasePassword(path), std::runtime_error);
 }
 
 } // namespace

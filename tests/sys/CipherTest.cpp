@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -39,6 +40,21 @@ TEST(Cipher, DecipherGivesBackTheTextEncipheredAtConfigureTime) {
     for (const Sample& s : kSamples) {
         SCOPED_TRACE(s.name);
         EXPECT_EQ(Decipher(s.enciphered), s.plain);
+    }
+}
+
+TEST(Cipher, EncipherAfterTheBuildWritesWhatTheConfigureStepWrites) {
+    // The password a shop sets after installing must read back exactly as a built-in one does.
+    for (const Sample& s : kSamples) {
+        SCOPED_TRACE(s.name);
+        const std::vector<unsigned char> built(s.enciphered.begin(), s.enciphered.end());
+        EXPECT_EQ(Encipher(s.plain, s.enciphered.front()), built);
+    }
+    for (const int salt : {0, 1, 0x7F, 0xFF}) {
+        SCOPED_TRACE(salt);
+        const std::vector<unsigned char> bytes = Encipher("senha da loja", static_cast<unsigned char>(salt));
+        EXPECT_EQ(bytes.front(), salt);
+        EXPECT_EQ(Decipher(bytes), "senha da loja");
     }
 }
 
