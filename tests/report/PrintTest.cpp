@@ -5,7 +5,7 @@
 #include "platform/report/PagePainter.h"
 #include "platform/ui/Application.h"
 #include "tests/report/PdfPages.h"
-#include "tests/report/PdfText.h"
+#include "tests/support/PdfText.h"
 
 #include <gtest/gtest.h>
 

@@ -28,6 +28,7 @@ protected:
         for (ReportPreviewWindow* window : OpenPreviews())
             window->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Usuario.clear();
         DataModuleTest::TearDown();
     }
 

@@ -35,7 +35,6 @@ protected:
     void TearDown() override {
         dm_.reset();
         DM = nullptr;
-        Usuario.clear();
         TMyConnection::ClearPool();
         std::size_t errors = 0;
         for (const MessageBoxCall& call : boxes.Calls())

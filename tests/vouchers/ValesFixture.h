@@ -46,6 +46,7 @@ protected:
     void TearDown() override {
         form_.reset();
         FrmVales = nullptr;
+        Usuario.clear();
         DataModuleTest::TearDown();
     }
 
