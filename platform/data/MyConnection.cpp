@@ -1,7 +1,6 @@
 #include "platform/data/MyConnection.h"
 
 #include "platform/data/DataError.h"
-#include "platform/data/MyStatement.h"
 
 #include <mysql.h>
 
@@ -151,9 +150,11 @@ void TMyConnection::Rollback() noexcept {
     inTransaction_ = false;
     if (!was || !handle_)
         return;
-    NotifyStatement(QStringLiteral("ROLLBACK"));
-    if (mysql_query(handle_.get(), "ROLLBACK") != 0)
+    try {
+        RunCommand(*this, QStringLiteral("ROLLBACK"), {});
+    } catch (...) {
         handle_.reset(); // closing the connection makes the server undo it
+    }
 }
 
 namespace {
@@ -207,18 +208,5 @@ void TMyConnection::ConnectionLost() {
 }
 
 void TMyConnection::ExecSQL(const QString& sql) {
-    MYSQL* h = Handle();
-    const QByteArray text = sql.toUtf8();
-    NotifyStatement(sql);
-    if (mysql_real_query(h, text.constData(), static_cast<unsigned long>(text.size())) != 0)
-        ThrowMySqlError(*this, h);
-    if (MYSQL_RES* r = mysql_store_result(h))
-        mysql_free_result(r);
-}
-
-void ThrowMySqlError(TMyConnection& connection, MYSQL* handle) {
-    EMySqlError error(mysql_errno(handle), QString::fromUtf8(mysql_error(handle)));
-    if (error.IsConnectionLost())
-        connection.ConnectionLost();
-    throw error;
+    RunCommand(*this, sql, {});
 }

@@ -2,6 +2,7 @@
 // The program's connection to the MySQL server. Data sets opened while it is closed connect it again
 // with the same settings; the session settings are applied on every connect.
 
+#include "platform/data/MyStatement.h"
 #include "platform/sys/Cipher.h"
 
 #include <QString>
@@ -12,10 +13,7 @@
 #include <tuple>
 #include <vector>
 
-struct st_mysql;
-using MYSQL = st_mysql;
-
-class TMyConnection {
+class TMyConnection final : public StatementLink {
 public:
     TMyConnection() = default;
     ~TMyConnection();
@@ -39,9 +37,9 @@ public:
     bool Connected() const { return handle_ != nullptr; }
 
     // The live handle, connecting first when closed. Throws EMySqlError when that fails.
-    MYSQL* Handle();
+    MYSQL* Handle() override;
     // Called after the server or the client library reported the connection lost.
-    void ConnectionLost();
+    void ConnectionLost() override;
 
     // Runs a statement that returns no rows.
     void ExecSQL(const QString& sql);
@@ -66,7 +64,7 @@ public:
     void SetStatementObserver(std::function<void(const QString&)> observer) {
         observer_ = std::move(observer);
     }
-    void NotifyStatement(const QString& text) const {
+    void NotifyStatement(const QString& text) const override {
         if (observer_)
             observer_(text);
     }
@@ -101,6 +99,3 @@ private:
     bool inTransaction_ = false;
     std::function<void(const QString&)> observer_;
 };
-
-// Turns the handle's last error into an exception, marking the connection lost when it is.
-[[noreturn]] void ThrowMySqlError(TMyConnection& connection, MYSQL* handle);

@@ -1,7 +1,6 @@
 #include "platform/data/MyStatement.h"
 
 #include "platform/data/DataError.h"
-#include "platform/data/MyConnection.h"
 
 #include <mysql.h>
 
@@ -168,14 +167,22 @@ struct ResultFreer {
 };
 using ResultPtr = std::unique_ptr<MYSQL_RES, ResultFreer>;
 
-[[noreturn]] void ThrowStmtError(TMyConnection& connection, MYSQL_STMT* stmt) {
-    EMySqlError error(mysql_stmt_errno(stmt), QString::fromUtf8(mysql_stmt_error(stmt)));
+// Turns the last error of the handle or of the statement into an exception, marking the connection lost
+// when it is.
+[[noreturn]] void ThrowMySqlError(StatementLink& connection, unsigned errorCode, const char* message) {
+    EMySqlError error(errorCode, QString::fromUtf8(message));
     if (error.IsConnectionLost())
         connection.ConnectionLost();
     throw error;
 }
+[[noreturn]] void ThrowMySqlError(StatementLink& connection, MYSQL* handle) {
+    ThrowMySqlError(connection, mysql_errno(handle), mysql_error(handle));
+}
+[[noreturn]] void ThrowStmtError(StatementLink& connection, MYSQL_STMT* stmt) {
+    ThrowMySqlError(connection, mysql_stmt_errno(stmt), mysql_stmt_error(stmt));
+}
 
-StmtPtr Prepare(TMyConnection& connection, MYSQL* h, const QByteArray& text,
+StmtPtr Prepare(StatementLink& connection, MYSQL* h, const QByteArray& text,
                 const std::vector<BoundValue>& params, ParamBuffers& buffers) {
     StmtPtr stmt(mysql_stmt_init(h));
     if (!stmt)
@@ -193,7 +200,7 @@ StmtPtr Prepare(TMyConnection& connection, MYSQL* h, const QByteArray& text,
     return stmt;
 }
 
-void RunTextQuery(TMyConnection& connection, MYSQL* h, const QByteArray& text, ResultSink& sink) {
+void RunTextQuery(StatementLink& connection, MYSQL* h, const QByteArray& text, ResultSink& sink) {
     if (mysql_real_query(h, text.constData(), static_cast<unsigned long>(text.size())) != 0)
         ThrowMySqlError(connection, h);
     ResultPtr result(mysql_use_result(h));
@@ -222,7 +229,7 @@ void RunTextQuery(TMyConnection& connection, MYSQL* h, const QByteArray& text, R
         ThrowMySqlError(connection, h);
 }
 
-void RunPreparedQuery(TMyConnection& connection, MYSQL* h, const QByteArray& text,
+void RunPreparedQuery(StatementLink& connection, MYSQL* h, const QByteArray& text,
                       const std::vector<BoundValue>& params, ResultSink& sink) {
     ParamBuffers buffers(params);
     StmtPtr stmt = Prepare(connection, h, text, params, buffers);
@@ -375,7 +382,7 @@ void CivilFromDayNumber(std::int32_t dayNumber, int& year, int& month, int& day)
     year = yoe + era * 400 + (month <= 2);
 }
 
-void RunQuery(TMyConnection& connection, const QString& serverSql, const std::vector<BoundValue>& params,
+void RunQuery(StatementLink& connection, const QString& serverSql, const std::vector<BoundValue>& params,
               ResultSink& sink) {
     MYSQL* h = connection.Handle();
     const QByteArray text = serverSql.toUtf8();
@@ -386,7 +393,7 @@ void RunQuery(TMyConnection& connection, const QString& serverSql, const std::ve
         RunPreparedQuery(connection, h, text, params, sink);
 }
 
-CommandResult RunCommand(TMyConnection& connection, const QString& serverSql,
+CommandResult RunCommand(StatementLink& connection, const QString& serverSql,
                          const std::vector<BoundValue>& params) {
     MYSQL* h = connection.Handle();
     const QByteArray text = serverSql.toUtf8();
