@@ -3,6 +3,7 @@
 // with the same settings; the session settings are applied on every connect.
 
 #include "platform/data/MyStatement.h"
+#include "platform/data/StatementTrace.h"
 #include "platform/sys/Cipher.h"
 
 #include <QString>
@@ -60,13 +61,18 @@ public:
     bool GetLock(const QString& name, int timeoutSeconds);
     void ReleaseLock(const QString& name) noexcept;
 
-    // Sees every statement text as it goes to the server (with ? for bound parameters).
+    // Sees every statement text as it goes to the server (with ? for bound parameters). The statement
+    // trace (VALES_TRACE_SQL=1 when the connection is made) hears the same statements as they end.
     void SetStatementObserver(std::function<void(const QString&)> observer) {
         observer_ = std::move(observer);
     }
     void NotifyStatement(const QString& text) const override {
         if (observer_)
             observer_(text);
+    }
+    void StatementFinished(const StatementRun& run) const override {
+        if (traceStatements_)
+            WriteStatementTrace(run);
     }
 
     // Drops every pooled physical connection (at program end and in tests).
@@ -98,4 +104,5 @@ private:
     PoolKey handleKey_;
     bool inTransaction_ = false;
     std::function<void(const QString&)> observer_;
+    bool traceStatements_ = StatementTraceRequested();
 };

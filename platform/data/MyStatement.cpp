@@ -4,6 +4,7 @@
 
 #include <mysql.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -200,7 +201,8 @@ StmtPtr Prepare(StatementLink& connection, MYSQL* h, const QByteArray& text,
     return stmt;
 }
 
-void RunTextQuery(StatementLink& connection, MYSQL* h, const QByteArray& text, ResultSink& sink) {
+// Returns the number of rows delivered.
+std::uint64_t RunTextQuery(StatementLink& connection, MYSQL* h, const QByteArray& text, ResultSink& sink) {
     if (mysql_real_query(h, text.constData(), static_cast<unsigned long>(text.size())) != 0)
         ThrowMySqlError(connection, h);
     ResultPtr result(mysql_use_result(h));
@@ -212,6 +214,7 @@ void RunTextQuery(StatementLink& connection, MYSQL* h, const QByteArray& text, R
     const unsigned count = mysql_num_fields(result.get());
     sink.Columns(DescribeColumns(mysql_fetch_fields(result.get()), count));
     std::vector<CellRef> cells(count);
+    std::uint64_t rows = 0;
     while (MYSQL_ROW row = mysql_fetch_row(result.get())) {
         const unsigned long* lengths = mysql_fetch_lengths(result.get());
         for (unsigned i = 0; i < count; ++i) {
@@ -224,13 +227,16 @@ void RunTextQuery(StatementLink& connection, MYSQL* h, const QByteArray& text, R
             }
         }
         sink.Row(cells);
+        ++rows;
     }
     if (mysql_errno(h) != 0)
         ThrowMySqlError(connection, h);
+    return rows;
 }
 
-void RunPreparedQuery(StatementLink& connection, MYSQL* h, const QByteArray& text,
-                      const std::vector<BoundValue>& params, ResultSink& sink) {
+// Returns the number of rows delivered.
+std::uint64_t RunPreparedQuery(StatementLink& connection, MYSQL* h, const QByteArray& text,
+                               const std::vector<BoundValue>& params, ResultSink& sink) {
     ParamBuffers buffers(params);
     StmtPtr stmt = Prepare(connection, h, text, params, buffers);
     ResultPtr meta(mysql_stmt_result_metadata(stmt.get()));
@@ -298,6 +304,7 @@ void RunPreparedQuery(StatementLink& connection, MYSQL* h, const QByteArray& tex
     // Each column keeps its own overflow buffer: a row may carry several long texts (a memo and a long
     // note), and every cell's view must stay valid until the row has been delivered.
     std::vector<std::vector<char>> large(count);
+    std::uint64_t rows = 0;
     for (;;) {
         const int rc = mysql_stmt_fetch(stmt.get());
         if (rc == MYSQL_NO_DATA)
@@ -361,8 +368,44 @@ void RunPreparedQuery(StatementLink& connection, MYSQL* h, const QByteArray& tex
             }
         }
         sink.Row(cells);
+        ++rows;
     }
+    return rows;
 }
+
+// Times a statement from the moment it is sent and tells the connection how it ended.
+class StatementClock {
+public:
+    StatementClock(const StatementLink& connection, const QString& text,
+                   const std::vector<BoundValue>& params)
+        : connection_(connection)
+        , start_(std::chrono::steady_clock::now()) {
+        run_.text = text;
+        run_.params = &params;
+    }
+
+    void Finished(StatementRun::Outcome outcome, std::uint64_t count) {
+        run_.outcome = outcome;
+        run_.count = count;
+        Tell();
+    }
+    void Failed(const std::exception& error) {
+        run_.outcome = StatementRun::Outcome::Failed;
+        run_.error = QString::fromUtf8(error.what());
+        Tell();
+    }
+
+private:
+    void Tell() {
+        run_.milliseconds =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
+        connection_.StatementFinished(run_);
+    }
+
+    const StatementLink& connection_;
+    std::chrono::steady_clock::time_point start_;
+    StatementRun run_;
+};
 
 } // namespace
 
@@ -387,10 +430,15 @@ void RunQuery(StatementLink& connection, const QString& serverSql, const std::ve
     MYSQL* h = connection.Handle();
     const QByteArray text = serverSql.toUtf8();
     connection.NotifyStatement(serverSql);
-    if (params.empty())
-        RunTextQuery(connection, h, text, sink);
-    else
-        RunPreparedQuery(connection, h, text, params, sink);
+    StatementClock clock(connection, serverSql, params);
+    try {
+        const std::uint64_t rows = params.empty() ? RunTextQuery(connection, h, text, sink)
+                                                  : RunPreparedQuery(connection, h, text, params, sink);
+        clock.Finished(StatementRun::Outcome::Rows, rows);
+    } catch (const std::exception& error) {
+        clock.Failed(error);
+        throw;
+    }
 }
 
 CommandResult RunCommand(StatementLink& connection, const QString& serverSql,
@@ -398,19 +446,26 @@ CommandResult RunCommand(StatementLink& connection, const QString& serverSql,
     MYSQL* h = connection.Handle();
     const QByteArray text = serverSql.toUtf8();
     connection.NotifyStatement(serverSql);
+    StatementClock clock(connection, serverSql, params);
     CommandResult out;
-    if (params.empty()) {
-        if (mysql_real_query(h, text.constData(), static_cast<unsigned long>(text.size())) != 0)
-            ThrowMySqlError(connection, h);
-        if (MYSQL_RES* r = mysql_store_result(h))
-            mysql_free_result(r);
-        out.affectedRows = mysql_affected_rows(h);
-        out.insertId = mysql_insert_id(h);
-        return out;
+    try {
+        if (params.empty()) {
+            if (mysql_real_query(h, text.constData(), static_cast<unsigned long>(text.size())) != 0)
+                ThrowMySqlError(connection, h);
+            if (MYSQL_RES* r = mysql_store_result(h))
+                mysql_free_result(r);
+            out.affectedRows = mysql_affected_rows(h);
+            out.insertId = mysql_insert_id(h);
+        } else {
+            ParamBuffers buffers(params);
+            StmtPtr stmt = Prepare(connection, h, text, params, buffers);
+            out.affectedRows = mysql_stmt_affected_rows(stmt.get());
+            out.insertId = mysql_stmt_insert_id(stmt.get());
+        }
+    } catch (const std::exception& error) {
+        clock.Failed(error);
+        throw;
     }
-    ParamBuffers buffers(params);
-    StmtPtr stmt = Prepare(connection, h, text, params, buffers);
-    out.affectedRows = mysql_stmt_affected_rows(stmt.get());
-    out.insertId = mysql_stmt_insert_id(stmt.get());
+    clock.Finished(StatementRun::Outcome::Affected, out.affectedRows);
     return out;
 }

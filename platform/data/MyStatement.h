@@ -53,6 +53,18 @@ struct CommandResult {
     std::uint64_t insertId = 0;
 };
 
+// One statement as it ended.
+struct StatementRun {
+    enum class Outcome { Rows, Affected, Failed };
+
+    QString text; // as sent, with ? for bound parameters
+    const std::vector<BoundValue>* params = nullptr;
+    Outcome outcome = Outcome::Failed;
+    std::uint64_t count = 0; // rows returned, or rows affected
+    QString error;           // the error's message when it failed
+    double milliseconds = 0;
+};
+
 // What a statement needs of the connection it runs on (TMyConnection in the program).
 class StatementLink {
 public:
@@ -62,6 +74,8 @@ public:
     virtual void ConnectionLost() = 0;
     // Sees every statement text as it goes to the server (with ? for bound parameters).
     virtual void NotifyStatement(const QString& text) const = 0;
+    // Hears how each statement ended: what it returned or affected, or its error, and its time.
+    virtual void StatementFinished(const StatementRun& run) const = 0;
 
 protected:
     ~StatementLink() = default;
