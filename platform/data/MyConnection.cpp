@@ -10,6 +10,7 @@
 
 namespace {
 
+constexpr unsigned kMySqlPort = 3306;
 constexpr std::size_t kMaxIdlePerKey = 8;
 constexpr auto kMaxIdleTime = std::chrono::minutes(5);
 
@@ -67,7 +68,7 @@ TMyConnection::Handle_ TMyConnection::Connect() const {
     const QByteArray host = (Server.isEmpty() ? QStringLiteral("localhost") : Server).toUtf8();
     const QByteArray user = Username.toUtf8();
     const QByteArray db = Database.toUtf8();
-    const unsigned port = Port == 0 ? 3306u : static_cast<unsigned>(Port);
+    const unsigned port = Port == 0 ? kMySqlPort : static_cast<unsigned>(Port);
     // The password is deciphered for this call alone and wiped straight after.
     std::string password = Password.Reveal();
     // Found rows, not changed rows: an update that writes the values a row already holds still counts.

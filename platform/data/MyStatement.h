@@ -85,7 +85,3 @@ void RunQuery(StatementLink& connection, const QString& serverSql, const std::ve
               ResultSink& sink);
 CommandResult RunCommand(StatementLink& connection, const QString& serverSql,
                          const std::vector<BoundValue>& params);
-
-// Day number (days since 30 December 1899) of a calendar date.
-std::int32_t DayNumberOf(int year, int month, int day);
-void CivilFromDayNumber(std::int32_t dayNumber, int& year, int& month, int& day);
