@@ -6,6 +6,7 @@
 #include "platform/sys/DateTime.h"
 #include "platform/sys/Regional.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/OwnedForm.h"
 #include "settlement/URptRecibo001.h"
 #include "shell/MakerBanner.h"
 #include "shell/UDm.h"
@@ -132,11 +133,10 @@ void TFrmVales::ToolButton2Click(TObject* Sender) {
     }
     MyVales->RefreshQuick(false);
 
-    Application->CreateForm(FrmBaixaVales);
-    FrmBaixaVales->ShowModal();
-    TrimAppMemorySize();
-    delete FrmBaixaVales;
-    FrmBaixaVales = nullptr;
+    RunOwnedForm(FrmBaixaVales, [](TFrmBaixaVales& dialog) {
+        dialog.ShowModal();
+        TrimAppMemorySize();
+    });
 }
 
 void TFrmBaixaVales::FormCreate(TObject* Sender) {

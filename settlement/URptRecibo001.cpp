@@ -1,11 +1,10 @@
 #include "settlement/URptRecibo001.h"
 
 #include "platform/ui/Application.h"
+#include "platform/ui/OwnedForm.h"
 #include "shell/MakerBanner.h"
 #include "shell/UDm.h"
 #include "vouchers/UVales.h"
-
-#include <QScopeGuard>
 
 TRptRecibo001* RptRecibo001 = nullptr;
 
@@ -37,13 +36,10 @@ void TRptRecibo001::rldbtxtusuarioBeforePrint(TObject* Sender, QString& Text, bo
 }
 
 void ImprimeRecibo001(const QString& Mnotas) {
-    Application->CreateForm(RptRecibo001);
-    const auto freeForm = qScopeGuard([] {
-        RptRecibo001->Free();
-        RptRecibo001 = nullptr;
+    RunOwnedForm(RptRecibo001, [&Mnotas](TRptRecibo001& receipt) {
+        receipt.tbReceber->Close();
+        receipt.tbReceber->ParamByName(QStringLiteral("MNota"))->SetAsString(Mnotas);
+        receipt.tbReceber->Open();
+        receipt.RLReport1->Preview();
     });
-    RptRecibo001->tbReceber->Close();
-    RptRecibo001->tbReceber->ParamByName(QStringLiteral("MNota"))->SetAsString(Mnotas);
-    RptRecibo001->tbReceber->Open();
-    RptRecibo001->RLReport1->Preview();
 }
