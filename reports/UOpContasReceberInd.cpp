@@ -3,6 +3,7 @@
 #include "platform/sys/DateTime.h"
 #include "platform/sys/Regional.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/OwnedForm.h"
 #include "reports/URptCobrancaGeral1.h"
 #include "shell/UDm.h"
 #include "vouchers/UVales.h"
@@ -22,16 +23,10 @@ constexpr int kAutoRefreshMilliseconds = 60 * 1000;
 // The main window's "Vales Individual no Periodo". It lives here, beside the dialog it opens, so that
 // the main window's unit needs nothing of the reports.
 void TFrmVales::ValesIndividualnoPeriodo1Click(TObject*) {
-    OpOpContasReceberInd = new TOpOpContasReceberInd(Application);
-    TOpOpContasReceberInd* const dialog = OpOpContasReceberInd;
-    const auto freeDialog = qScopeGuard([dialog] {
-        if (OpOpContasReceberInd == dialog)
-            OpOpContasReceberInd = nullptr;
-        delete dialog;
+    RunOwnedForm(OpOpContasReceberInd, [](TOpOpContasReceberInd& dialog) {
+        dialog.ShowModal();
+        TrimAppMemorySize();
     });
-    dialog->DoCreate();
-    dialog->ShowModal();
-    TrimAppMemorySize();
 }
 
 TOpOpContasReceberInd::TOpOpContasReceberInd(TComponent* AOwner)
@@ -132,27 +127,19 @@ void TOpOpContasReceberInd::BitBtn1Click(TObject*) {
     if (printing_)
         return;
     printing_ = true;
-    TRptCobrancaGeral* report = nullptr;
+    const auto done = qScopeGuard([this] { printing_ = false; });
     // The form this run made is freed however the run ends, and only that one.
-    const auto done = qScopeGuard([&] {
-        if (RptCobrancaGeral == report)
-            RptCobrancaGeral = nullptr;
-        delete report;
-        printing_ = false;
+    RunOwnedForm(RptCobrancaGeral, [this](TRptCobrancaGeral& report) {
+        report.CobrancaGeral->Close();
+        report.CobrancaGeral->ParamByName(QStringLiteral("MCliente"))
+            ->SetAsFloat(MyClienteCodigoCliente->AsFloat());
+        report.CobrancaGeral->ParamByName(QStringLiteral("DataI"))->SetAsDate(DTI->Date);
+        report.CobrancaGeral->ParamByName(QStringLiteral("DataF"))->SetAsDate(DTF->Date);
+        report.QRLabel1->Caption = QStringLiteral("Relatório de Vales Por Cliente no Período: ") +
+                                   DateToStr(DTI->Date) + QStringLiteral(" à ") + DateToStr(DTF->Date);
+        report.CobrancaGeral->Open();
+        report.QuickRep1->Preview();
     });
-
-    RptCobrancaGeral = new TRptCobrancaGeral(Application);
-    report = RptCobrancaGeral;
-    report->DoCreate();
-    report->CobrancaGeral->Close();
-    report->CobrancaGeral->ParamByName(QStringLiteral("MCliente"))
-        ->SetAsFloat(MyClienteCodigoCliente->AsFloat());
-    report->CobrancaGeral->ParamByName(QStringLiteral("DataI"))->SetAsDate(DTI->Date);
-    report->CobrancaGeral->ParamByName(QStringLiteral("DataF"))->SetAsDate(DTF->Date);
-    report->QRLabel1->Caption = QStringLiteral("Relatório de Vales Por Cliente no Período: ") +
-                                DateToStr(DTI->Date) + QStringLiteral(" à ") + DateToStr(DTF->Date);
-    report->CobrancaGeral->Open();
-    report->QuickRep1->Preview();
 }
 
 void TOpOpContasReceberInd::RefreshMyCliente() {

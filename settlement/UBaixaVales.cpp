@@ -6,6 +6,7 @@
 #include "platform/sys/DateTime.h"
 #include "platform/sys/Regional.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/OwnedForm.h"
 #include "settlement/ClusterNode.h"
 #include "settlement/URptRecibo001.h"
 #include "shell/MakerBanner.h"
@@ -189,20 +190,19 @@ void TFrmVales::ToolButton2Click(TObject* Sender) {
     }
     MyVales->RefreshQuick(false);
 
-    Application->CreateForm(FrmBaixaVales);
-    FrmBaixaVales->ShowModal();
     // Unknown (the server cannot be asked) counts as stored: a marking is never taken back from a
     // settlement that may have been paid.
     std::optional<bool> stored;
     QString unknownWhy;
-    try {
-        stored = FrmBaixaVales->SettlementStored();
-    } catch (const std::exception& e) {
-        unknownWhy = QString::fromUtf8(e.what());
-    }
-    TrimAppMemorySize();
-    delete FrmBaixaVales;
-    FrmBaixaVales = nullptr;
+    RunOwnedForm(FrmBaixaVales, [&stored, &unknownWhy](TFrmBaixaVales& dialog) {
+        dialog.ShowModal();
+        try {
+            stored = dialog.SettlementStored();
+        } catch (const std::exception& e) {
+            unknownWhy = QString::fromUtf8(e.what());
+        }
+        TrimAppMemorySize();
+    });
     if (!stored)
         throw EDatabaseError(MarkingKeptText(unknownWhy));
     if (!*stored)

@@ -2,11 +2,10 @@
 
 #include "platform/sys/Regional.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/OwnedForm.h"
 #include "shell/MakerBanner.h"
 #include "shell/UDm.h"
 #include "vouchers/UVales.h"
-
-#include <QScopeGuard>
 
 TRptRecibo001* RptRecibo001 = nullptr;
 
@@ -44,16 +43,13 @@ void TRptRecibo001::RLLabelSegundaViaBeforePrint(TObject* Sender, QString& Text,
 }
 
 void ImprimeRecibo001(const QString& Mnotas, bool segundaVia) {
-    Application->CreateForm(RptRecibo001);
-    const auto freeForm = qScopeGuard([] {
-        RptRecibo001->Free();
-        RptRecibo001 = nullptr;
+    RunOwnedForm(RptRecibo001, [&Mnotas, segundaVia](TRptRecibo001& receipt) {
+        receipt.SegundaVia = segundaVia;
+        receipt.tbReceber->Close();
+        receipt.tbReceber->ParamByName(QStringLiteral("MNota"))->SetAsString(Mnotas);
+        receipt.tbReceber->Open();
+        receipt.RLReport1->Preview();
     });
-    RptRecibo001->SegundaVia = segundaVia;
-    RptRecibo001->tbReceber->Close();
-    RptRecibo001->tbReceber->ParamByName(QStringLiteral("MNota"))->SetAsString(Mnotas);
-    RptRecibo001->tbReceber->Open();
-    RptRecibo001->RLReport1->Preview();
 }
 
 // A settlement's row is a debit without a credit. Reading and printing only: the reprint writes nothing,

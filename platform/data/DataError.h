@@ -19,6 +19,11 @@ public:
     using EDatabaseError::EDatabaseError;
 };
 
+// The client library's errors after which the connection is gone.
+inline constexpr unsigned kServerGoneError = 2006;    // the server went away before the statement
+inline constexpr unsigned kServerLost = 2013;         // lost during the statement
+inline constexpr unsigned kServerLostExtended = 2055; // lost, with the system error in the message
+
 // An error reported by the server or by the client library, with its error number.
 class EMySqlError : public EDatabaseError {
 public:
@@ -27,7 +32,10 @@ public:
         , errorCode_(errorCode) {}
     unsigned ErrorCode() const { return errorCode_; }
     // The connection is unusable after this error and must be opened again.
-    bool IsConnectionLost() const { return errorCode_ == 2006 || errorCode_ == 2013 || errorCode_ == 2055; }
+    bool IsConnectionLost() const {
+        return errorCode_ == kServerGoneError || errorCode_ == kServerLost ||
+               errorCode_ == kServerLostExtended;
+    }
 
 private:
     unsigned errorCode_;

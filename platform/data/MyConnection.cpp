@@ -1,7 +1,6 @@
 #include "platform/data/MyConnection.h"
 
 #include "platform/data/DataError.h"
-#include "platform/data/MyStatement.h"
 
 #include <mysql.h>
 
@@ -11,6 +10,7 @@
 
 namespace {
 
+constexpr unsigned kMySqlPort = 3306;
 constexpr std::size_t kMaxIdlePerKey = 8;
 constexpr auto kMaxIdleTime = std::chrono::minutes(5);
 
@@ -68,7 +68,7 @@ TMyConnection::Handle_ TMyConnection::Connect() const {
     const QByteArray host = (Server.isEmpty() ? QStringLiteral("localhost") : Server).toUtf8();
     const QByteArray user = Username.toUtf8();
     const QByteArray db = Database.toUtf8();
-    const unsigned port = Port == 0 ? 3306u : static_cast<unsigned>(Port);
+    const unsigned port = Port == 0 ? kMySqlPort : static_cast<unsigned>(Port);
     // The password is deciphered for this call alone and wiped straight after.
     std::string password = Password.Reveal();
     // Found rows, not changed rows: an update that writes the values a row already holds still counts.
@@ -158,9 +158,11 @@ void TMyConnection::Rollback() noexcept {
     inTransaction_ = false;
     if (!was || !handle_)
         return;
-    NotifyStatement(QStringLiteral("ROLLBACK"));
-    if (mysql_query(handle_.get(), "ROLLBACK") != 0)
+    try {
+        RunCommand(*this, QStringLiteral("ROLLBACK"), {});
+    } catch (...) {
         handle_.reset(); // closing the connection makes the server undo it
+    }
 }
 
 namespace {
@@ -214,18 +216,5 @@ void TMyConnection::ConnectionLost() {
 }
 
 void TMyConnection::ExecSQL(const QString& sql) {
-    MYSQL* h = Handle();
-    const QByteArray text = sql.toUtf8();
-    NotifyStatement(sql);
-    if (mysql_real_query(h, text.constData(), static_cast<unsigned long>(text.size())) != 0)
-        ThrowMySqlError(*this, h);
-    if (MYSQL_RES* r = mysql_store_result(h))
-        mysql_free_result(r);
-}
-
-void ThrowMySqlError(TMyConnection& connection, MYSQL* handle) {
-    EMySqlError error(mysql_errno(handle), QString::fromUtf8(mysql_error(handle)));
-    if (error.IsConnectionLost())
-        connection.ConnectionLost();
-    throw error;
+    RunCommand(*this, sql, {});
 }

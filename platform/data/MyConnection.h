@@ -2,6 +2,8 @@
 // The program's connection to the MySQL server. Data sets opened while it is closed connect it again
 // with the same settings; the session settings are applied on every connect.
 
+#include "platform/data/MyStatement.h"
+#include "platform/data/StatementTrace.h"
 #include "platform/sys/Cipher.h"
 
 #include <QString>
@@ -12,10 +14,7 @@
 #include <tuple>
 #include <vector>
 
-struct st_mysql;
-using MYSQL = st_mysql;
-
-class TMyConnection {
+class TMyConnection final : public StatementLink {
 public:
     TMyConnection() = default;
     ~TMyConnection();
@@ -39,9 +38,9 @@ public:
     bool Connected() const { return handle_ != nullptr; }
 
     // The live handle, connecting first when closed. Throws EMySqlError when that fails.
-    MYSQL* Handle();
+    MYSQL* Handle() override;
     // Called after the server or the client library reported the connection lost.
-    void ConnectionLost();
+    void ConnectionLost() override;
 
     // Runs a statement that returns no rows.
     void ExecSQL(const QString& sql);
@@ -62,13 +61,18 @@ public:
     bool GetLock(const QString& name, int timeoutSeconds);
     void ReleaseLock(const QString& name) noexcept;
 
-    // Sees every statement text as it goes to the server (with ? for bound parameters).
+    // Sees every statement text as it goes to the server (with ? for bound parameters). The statement
+    // trace (VALES_TRACE_SQL=1 when the connection is made) hears the same statements as they end.
     void SetStatementObserver(std::function<void(const QString&)> observer) {
         observer_ = std::move(observer);
     }
-    void NotifyStatement(const QString& text) const {
+    void NotifyStatement(const QString& text) const override {
         if (observer_)
             observer_(text);
+    }
+    void StatementFinished(const StatementRun& run) const override {
+        if (traceStatements_)
+            WriteStatementTrace(run);
     }
 
     // Drops every pooled physical connection (at program end and in tests).
@@ -100,7 +104,5 @@ private:
     PoolKey handleKey_;
     bool inTransaction_ = false;
     std::function<void(const QString&)> observer_;
+    bool traceStatements_ = StatementTraceRequested();
 };
-
-// Turns the handle's last error into an exception, marking the connection lost when it is.
-[[noreturn]] void ThrowMySqlError(TMyConnection& connection, MYSQL* handle);

@@ -4,6 +4,7 @@
 #include "platform/data/DataSource.h"
 #include "platform/data/MyConnection.h"
 #include "platform/data/SqlText.h"
+#include "platform/sys/DateTime.h"
 
 #include <charconv>
 #include <cmath>
@@ -53,7 +54,7 @@ bool ParseTemporal(std::string_view s, double& out, bool& hasDate) {
     if (s.size() > timeAt + 9 && s[timeAt + 8] == '.') {
         std::from_chars(s.data() + timeAt + 8, s.data() + s.size(), frac);
     }
-    out = day + (hh * 3600.0 + mi * 60.0 + ss + frac) / 86400.0;
+    out = day + DayFraction(hh, mi, ss, frac);
     return true;
 }
 

@@ -1,31 +1,25 @@
 #include "platform/data/MyStatement.h"
 
 #include "platform/data/DataError.h"
-#include "platform/data/MyConnection.h"
+#include "platform/sys/DateTime.h"
 
 #include <mysql.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <memory>
 
 namespace {
 
-std::int32_t DaysFromCivil(int y, int m, int d) {
-    // Days since 1970-01-01 of a proleptic Gregorian date.
-    y -= m <= 2;
-    const int era = (y >= 0 ? y : y - 399) / 400;
-    const int yoe = y - era * 400;
-    const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
-const std::int32_t kEpochOffset = DaysFromCivil(1899, 12, 30);
+// The character set number the server gives binary columns and results.
+constexpr unsigned kBinaryCharset = 63;
+// Bytes first fetched of a text column; a longer value is read again into a buffer of its own size.
+constexpr std::size_t kTextFetchBytes = 256;
 
 TFieldType FieldTypeOf(const MYSQL_FIELD& f) {
     const bool isUnsigned = f.flags & UNSIGNED_FLAG;
-    const bool binary = f.charsetnr == 63;
+    const bool binary = f.charsetnr == kBinaryCharset;
     switch (f.type) {
     case MYSQL_TYPE_TINY:
     case MYSQL_TYPE_SHORT:
@@ -124,11 +118,10 @@ struct ParamBuffers {
                 MYSQL_TIME& t = times[i];
                 std::memset(&t, 0, sizeof t);
                 const auto dayNumber = static_cast<std::int32_t>(std::floor(dt));
-                int y, m, d;
-                CivilFromDayNumber(dayNumber, y, m, d);
-                t.year = static_cast<unsigned>(y);
-                t.month = static_cast<unsigned>(m);
-                t.day = static_cast<unsigned>(d);
+                const CivilDate date = CivilDateOf(dayNumber);
+                t.year = static_cast<unsigned>(date.year);
+                t.month = static_cast<unsigned>(date.month);
+                t.day = static_cast<unsigned>(date.day);
                 if (IsDateKind(p.type)) {
                     t.time_type = MYSQL_TIMESTAMP_DATE;
                     b.buffer_type = MYSQL_TYPE_DATE;
@@ -168,14 +161,22 @@ struct ResultFreer {
 };
 using ResultPtr = std::unique_ptr<MYSQL_RES, ResultFreer>;
 
-[[noreturn]] void ThrowStmtError(TMyConnection& connection, MYSQL_STMT* stmt) {
-    EMySqlError error(mysql_stmt_errno(stmt), QString::fromUtf8(mysql_stmt_error(stmt)));
+// Turns the last error of the handle or of the statement into an exception, marking the connection lost
+// when it is.
+[[noreturn]] void ThrowMySqlError(StatementLink& connection, unsigned errorCode, const char* message) {
+    EMySqlError error(errorCode, QString::fromUtf8(message));
     if (error.IsConnectionLost())
         connection.ConnectionLost();
     throw error;
 }
+[[noreturn]] void ThrowMySqlError(StatementLink& connection, MYSQL* handle) {
+    ThrowMySqlError(connection, mysql_errno(handle), mysql_error(handle));
+}
+[[noreturn]] void ThrowStmtError(StatementLink& connection, MYSQL_STMT* stmt) {
+    ThrowMySqlError(connection, mysql_stmt_errno(stmt), mysql_stmt_error(stmt));
+}
 
-StmtPtr Prepare(TMyConnection& connection, MYSQL* h, const QByteArray& text,
+StmtPtr Prepare(StatementLink& connection, MYSQL* h, const QByteArray& text,
                 const std::vector<BoundValue>& params, ParamBuffers& buffers) {
     StmtPtr stmt(mysql_stmt_init(h));
     if (!stmt)
@@ -193,7 +194,8 @@ StmtPtr Prepare(TMyConnection& connection, MYSQL* h, const QByteArray& text,
     return stmt;
 }
 
-void RunTextQuery(TMyConnection& connection, MYSQL* h, const QByteArray& text, ResultSink& sink) {
+// Returns the number of rows delivered.
+std::uint64_t RunTextQuery(StatementLink& connection, MYSQL* h, const QByteArray& text, ResultSink& sink) {
     if (mysql_real_query(h, text.constData(), static_cast<unsigned long>(text.size())) != 0)
         ThrowMySqlError(connection, h);
     ResultPtr result(mysql_use_result(h));
@@ -205,6 +207,7 @@ void RunTextQuery(TMyConnection& connection, MYSQL* h, const QByteArray& text, R
     const unsigned count = mysql_num_fields(result.get());
     sink.Columns(DescribeColumns(mysql_fetch_fields(result.get()), count));
     std::vector<CellRef> cells(count);
+    std::uint64_t rows = 0;
     while (MYSQL_ROW row = mysql_fetch_row(result.get())) {
         const unsigned long* lengths = mysql_fetch_lengths(result.get());
         for (unsigned i = 0; i < count; ++i) {
@@ -217,13 +220,155 @@ void RunTextQuery(TMyConnection& connection, MYSQL* h, const QByteArray& text, R
             }
         }
         sink.Row(cells);
+        ++rows;
     }
     if (mysql_errno(h) != 0)
         ThrowMySqlError(connection, h);
+    return rows;
 }
 
-void RunPreparedQuery(TMyConnection& connection, MYSQL* h, const QByteArray& text,
-                      const std::vector<BoundValue>& params, ResultSink& sink) {
+// Result buffers of a prepared statement: one slot per column, of the kind the column's type is fetched
+// as. MYSQL_BIND points into these, so they live until the last row has been delivered.
+class ResultBuffers {
+public:
+    explicit ResultBuffers(MYSQL_FIELD* fields, unsigned count)
+        : slots_(count)
+        , binds_(count)
+        , ints_(count)
+        , reals_(count)
+        , times_(count)
+        , texts_(count)
+        , lengths_(count)
+        , nulls_(count)
+        , errors_(count)
+        , large_(count) {
+        for (unsigned i = 0; i < count; ++i)
+            Bind(i, fields[i]);
+    }
+
+    MYSQL_BIND* Binds() { return binds_.data(); }
+
+    // The cell of column `i` of the row just fetched. Its text stays valid until the next fetch.
+    CellRef Cell(StatementLink& connection, MYSQL_STMT* stmt, unsigned i) {
+        CellRef c;
+        if (nulls_[i])
+            return c;
+        switch (slots_[i]) {
+        case Slot::Int:
+            c.form = CellRef::Form::Int;
+            c.integer = ints_[i];
+            break;
+        case Slot::Real:
+            c.form = CellRef::Form::Real;
+            c.real = reals_[i];
+            break;
+        case Slot::Time:
+            return TimeCell(times_[i]);
+        case Slot::Text:
+            c.form = CellRef::Form::Text;
+            c.text = lengths_[i] > texts_[i].size() ? ReadLongText(connection, stmt, i)
+                                                    : std::string_view(texts_[i].data(), lengths_[i]);
+            break;
+        }
+        return c;
+    }
+
+private:
+    enum class Slot { Int, Real, Time, Text };
+
+    void Bind(unsigned i, const MYSQL_FIELD& field) {
+        MYSQL_BIND& b = binds_[i];
+        std::memset(&b, 0, sizeof b);
+        b.is_null = &nulls_[i];
+        b.length = &lengths_[i];
+        b.error = &errors_[i];
+        switch (field.type) {
+        case MYSQL_TYPE_TINY:
+        case MYSQL_TYPE_SHORT:
+        case MYSQL_TYPE_INT24:
+        case MYSQL_TYPE_LONG:
+        case MYSQL_TYPE_LONGLONG:
+        case MYSQL_TYPE_YEAR:
+            slots_[i] = Slot::Int;
+            b.buffer_type = MYSQL_TYPE_LONGLONG;
+            b.buffer = &ints_[i];
+            b.is_unsigned = (field.flags & UNSIGNED_FLAG) ? 1 : 0;
+            break;
+        case MYSQL_TYPE_FLOAT:
+        case MYSQL_TYPE_DOUBLE:
+            slots_[i] = Slot::Real;
+            b.buffer_type = MYSQL_TYPE_DOUBLE;
+            b.buffer = &reals_[i];
+            break;
+        case MYSQL_TYPE_DATE:
+        case MYSQL_TYPE_NEWDATE:
+        case MYSQL_TYPE_DATETIME:
+        case MYSQL_TYPE_TIMESTAMP:
+        case MYSQL_TYPE_TIME:
+            slots_[i] = Slot::Time;
+            b.buffer_type = field.type == MYSQL_TYPE_NEWDATE ? MYSQL_TYPE_DATE : field.type;
+            b.buffer = &times_[i];
+            break;
+        default:
+            slots_[i] = Slot::Text;
+            texts_[i].resize(kTextFetchBytes);
+            b.buffer_type = MYSQL_TYPE_STRING;
+            b.buffer = texts_[i].data();
+            b.buffer_length = static_cast<unsigned long>(texts_[i].size());
+            break;
+        }
+    }
+
+    static CellRef TimeCell(const MYSQL_TIME& t) {
+        CellRef c;
+        if (t.year == 0 && t.month == 0 && t.day == 0 && t.time_type != MYSQL_TIMESTAMP_TIME)
+            return c; // the zero date reads like an empty one
+        const std::int32_t day =
+            t.time_type == MYSQL_TIMESTAMP_TIME
+                ? 0
+                : DayNumberOf(static_cast<int>(t.year), static_cast<int>(t.month), static_cast<int>(t.day));
+        if (t.time_type == MYSQL_TIMESTAMP_DATE) {
+            c.form = CellRef::Form::Date;
+            c.day = day;
+        } else {
+            c.form = CellRef::Form::DateTime;
+            c.real = day + DayFraction(static_cast<int>(t.hour), static_cast<int>(t.minute),
+                                       static_cast<int>(t.second), t.second_part / 1e6);
+        }
+        return c;
+    }
+
+    // A text longer than its slot, read again whole. Each column keeps its own buffer: a row may carry
+    // several long texts (a memo and a long note), and every cell's view must stay valid until the row
+    // has been delivered.
+    std::string_view ReadLongText(StatementLink& connection, MYSQL_STMT* stmt, unsigned i) {
+        std::vector<char>& own = large_[i];
+        if (own.size() < lengths_[i])
+            own.resize(lengths_[i]);
+        MYSQL_BIND lb;
+        std::memset(&lb, 0, sizeof lb);
+        lb.buffer_type = MYSQL_TYPE_STRING;
+        lb.buffer = own.data();
+        lb.buffer_length = static_cast<unsigned long>(own.size());
+        if (mysql_stmt_fetch_column(stmt, &lb, i, 0) != 0)
+            ThrowStmtError(connection, stmt);
+        return std::string_view(own.data(), lengths_[i]);
+    }
+
+    std::vector<Slot> slots_;
+    std::vector<MYSQL_BIND> binds_;
+    std::vector<std::int64_t> ints_;
+    std::vector<double> reals_;
+    std::vector<MYSQL_TIME> times_;
+    std::vector<std::vector<char>> texts_;
+    std::vector<unsigned long> lengths_;
+    std::vector<my_bool> nulls_, errors_;
+    std::vector<std::vector<char>> large_;
+};
+
+// Returns the number of rows delivered.
+std::uint64_t RunPreparedQuery(StatementLink& connection, MYSQL* h, const QByteArray& text,
+                               const std::vector<BoundValue>& params, ResultSink& sink) {
     ParamBuffers buffers(params);
     StmtPtr stmt = Prepare(connection, h, text, params, buffers);
     ResultPtr meta(mysql_stmt_result_metadata(stmt.get()));
@@ -233,177 +378,102 @@ void RunPreparedQuery(TMyConnection& connection, MYSQL* h, const QByteArray& tex
     MYSQL_FIELD* fields = mysql_fetch_fields(meta.get());
     sink.Columns(DescribeColumns(fields, count));
 
-    enum class Slot { Int, Real, Time, Text };
-    std::vector<Slot> slotKinds(count);
-    std::vector<MYSQL_BIND> binds(count);
-    std::vector<std::int64_t> ints(count);
-    std::vector<double> reals(count);
-    std::vector<MYSQL_TIME> times(count);
-    std::vector<std::vector<char>> texts(count);
-    std::vector<unsigned long> lengths(count);
-    std::vector<my_bool> nulls(count), errors(count);
-    for (unsigned i = 0; i < count; ++i) {
-        MYSQL_BIND& b = binds[i];
-        std::memset(&b, 0, sizeof b);
-        b.is_null = &nulls[i];
-        b.length = &lengths[i];
-        b.error = &errors[i];
-        switch (fields[i].type) {
-        case MYSQL_TYPE_TINY:
-        case MYSQL_TYPE_SHORT:
-        case MYSQL_TYPE_INT24:
-        case MYSQL_TYPE_LONG:
-        case MYSQL_TYPE_LONGLONG:
-        case MYSQL_TYPE_YEAR:
-            slotKinds[i] = Slot::Int;
-            b.buffer_type = MYSQL_TYPE_LONGLONG;
-            b.buffer = &ints[i];
-            b.is_unsigned = (fields[i].flags & UNSIGNED_FLAG) ? 1 : 0;
-            break;
-        case MYSQL_TYPE_FLOAT:
-        case MYSQL_TYPE_DOUBLE:
-            slotKinds[i] = Slot::Real;
-            b.buffer_type = MYSQL_TYPE_DOUBLE;
-            b.buffer = &reals[i];
-            break;
-        case MYSQL_TYPE_DATE:
-        case MYSQL_TYPE_NEWDATE:
-        case MYSQL_TYPE_DATETIME:
-        case MYSQL_TYPE_TIMESTAMP:
-        case MYSQL_TYPE_TIME:
-            slotKinds[i] = Slot::Time;
-            b.buffer_type = fields[i].type == MYSQL_TYPE_NEWDATE ? MYSQL_TYPE_DATE : fields[i].type;
-            b.buffer = &times[i];
-            break;
-        default:
-            slotKinds[i] = Slot::Text;
-            texts[i].resize(256);
-            b.buffer_type = MYSQL_TYPE_STRING;
-            b.buffer = texts[i].data();
-            b.buffer_length = static_cast<unsigned long>(texts[i].size());
-            break;
-        }
-    }
-    if (count > 0 && mysql_stmt_bind_result(stmt.get(), binds.data()) != 0)
+    ResultBuffers results(fields, count);
+    if (count > 0 && mysql_stmt_bind_result(stmt.get(), results.Binds()) != 0)
         ThrowStmtError(connection, stmt.get());
-
     std::vector<CellRef> cells(count);
-    // Each column keeps its own overflow buffer: a row may carry several long texts (a memo and a long
-    // note), and every cell's view must stay valid until the row has been delivered.
-    std::vector<std::vector<char>> large(count);
+    std::uint64_t rows = 0;
     for (;;) {
         const int rc = mysql_stmt_fetch(stmt.get());
         if (rc == MYSQL_NO_DATA)
             break;
         if (rc == 1)
             ThrowStmtError(connection, stmt.get());
-        for (unsigned i = 0; i < count; ++i) {
-            CellRef& c = cells[i];
-            if (nulls[i]) {
-                c.form = CellRef::Form::Null;
-                continue;
-            }
-            switch (slotKinds[i]) {
-            case Slot::Int:
-                c.form = CellRef::Form::Int;
-                c.integer = ints[i];
-                break;
-            case Slot::Real:
-                c.form = CellRef::Form::Real;
-                c.real = reals[i];
-                break;
-            case Slot::Time: {
-                const MYSQL_TIME& t = times[i];
-                if (t.year == 0 && t.month == 0 && t.day == 0 && t.time_type != MYSQL_TIMESTAMP_TIME) {
-                    c.form = CellRef::Form::Null; // the zero date reads like an empty one
-                    break;
-                }
-                const std::int32_t day =
-                    t.time_type == MYSQL_TIMESTAMP_TIME
-                        ? 0
-                        : DayNumberOf(static_cast<int>(t.year), static_cast<int>(t.month),
-                                      static_cast<int>(t.day));
-                if (t.time_type == MYSQL_TIMESTAMP_DATE) {
-                    c.form = CellRef::Form::Date;
-                    c.day = day;
-                } else {
-                    c.form = CellRef::Form::DateTime;
-                    c.real =
-                        day + (t.hour * 3600.0 + t.minute * 60.0 + t.second + t.second_part / 1e6) / 86400.0;
-                }
-                break;
-            }
-            case Slot::Text:
-                c.form = CellRef::Form::Text;
-                if (lengths[i] > texts[i].size()) {
-                    std::vector<char>& own = large[i];
-                    if (own.size() < lengths[i])
-                        own.resize(lengths[i]);
-                    MYSQL_BIND lb;
-                    std::memset(&lb, 0, sizeof lb);
-                    lb.buffer_type = MYSQL_TYPE_STRING;
-                    lb.buffer = own.data();
-                    lb.buffer_length = static_cast<unsigned long>(own.size());
-                    if (mysql_stmt_fetch_column(stmt.get(), &lb, i, 0) != 0)
-                        ThrowStmtError(connection, stmt.get());
-                    c.text = std::string_view(own.data(), lengths[i]);
-                } else {
-                    c.text = std::string_view(texts[i].data(), lengths[i]);
-                }
-                break;
-            }
-        }
+        for (unsigned i = 0; i < count; ++i)
+            cells[i] = results.Cell(connection, stmt.get(), i);
         sink.Row(cells);
+        ++rows;
     }
+    return rows;
 }
+
+// Times a statement from the moment it is sent and tells the connection how it ended.
+class StatementClock {
+public:
+    StatementClock(const StatementLink& connection, const QString& text,
+                   const std::vector<BoundValue>& params)
+        : connection_(connection)
+        , start_(std::chrono::steady_clock::now()) {
+        run_.text = text;
+        run_.params = &params;
+    }
+
+    void Finished(StatementRun::Outcome outcome, std::uint64_t count) {
+        run_.outcome = outcome;
+        run_.count = count;
+        Tell();
+    }
+    void Failed(const std::exception& error) {
+        run_.outcome = StatementRun::Outcome::Failed;
+        run_.error = QString::fromUtf8(error.what());
+        Tell();
+    }
+
+private:
+    void Tell() {
+        run_.milliseconds =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
+        connection_.StatementFinished(run_);
+    }
+
+    const StatementLink& connection_;
+    std::chrono::steady_clock::time_point start_;
+    StatementRun run_;
+};
 
 } // namespace
 
-std::int32_t DayNumberOf(int year, int month, int day) {
-    return DaysFromCivil(year, month, day) - kEpochOffset;
-}
-
-void CivilFromDayNumber(std::int32_t dayNumber, int& year, int& month, int& day) {
-    const std::int32_t z0 = dayNumber + kEpochOffset + 719468;
-    const int era = (z0 >= 0 ? z0 : z0 - 146096) / 146097;
-    const int doe = z0 - era * 146097;
-    const int yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int mp = (5 * doy + 2) / 153;
-    day = doy - (153 * mp + 2) / 5 + 1;
-    month = mp + (mp < 10 ? 3 : -9);
-    year = yoe + era * 400 + (month <= 2);
-}
-
-void RunQuery(TMyConnection& connection, const QString& serverSql, const std::vector<BoundValue>& params,
+void RunQuery(StatementLink& connection, const QString& serverSql, const std::vector<BoundValue>& params,
               ResultSink& sink) {
     MYSQL* h = connection.Handle();
     const QByteArray text = serverSql.toUtf8();
     connection.NotifyStatement(serverSql);
-    if (params.empty())
-        RunTextQuery(connection, h, text, sink);
-    else
-        RunPreparedQuery(connection, h, text, params, sink);
+    StatementClock clock(connection, serverSql, params);
+    try {
+        const std::uint64_t rows = params.empty() ? RunTextQuery(connection, h, text, sink)
+                                                  : RunPreparedQuery(connection, h, text, params, sink);
+        clock.Finished(StatementRun::Outcome::Rows, rows);
+    } catch (const std::exception& error) {
+        clock.Failed(error);
+        throw;
+    }
 }
 
-CommandResult RunCommand(TMyConnection& connection, const QString& serverSql,
+CommandResult RunCommand(StatementLink& connection, const QString& serverSql,
                          const std::vector<BoundValue>& params) {
     MYSQL* h = connection.Handle();
     const QByteArray text = serverSql.toUtf8();
     connection.NotifyStatement(serverSql);
+    StatementClock clock(connection, serverSql, params);
     CommandResult out;
-    if (params.empty()) {
-        if (mysql_real_query(h, text.constData(), static_cast<unsigned long>(text.size())) != 0)
-            ThrowMySqlError(connection, h);
-        if (MYSQL_RES* r = mysql_store_result(h))
-            mysql_free_result(r);
-        out.affectedRows = mysql_affected_rows(h);
-        out.insertId = mysql_insert_id(h);
-        return out;
+    try {
+        if (params.empty()) {
+            if (mysql_real_query(h, text.constData(), static_cast<unsigned long>(text.size())) != 0)
+                ThrowMySqlError(connection, h);
+            if (MYSQL_RES* r = mysql_store_result(h))
+                mysql_free_result(r);
+            out.affectedRows = mysql_affected_rows(h);
+            out.insertId = mysql_insert_id(h);
+        } else {
+            ParamBuffers buffers(params);
+            StmtPtr stmt = Prepare(connection, h, text, params, buffers);
+            out.affectedRows = mysql_stmt_affected_rows(stmt.get());
+            out.insertId = mysql_stmt_insert_id(stmt.get());
+        }
+    } catch (const std::exception& error) {
+        clock.Failed(error);
+        throw;
     }
-    ParamBuffers buffers(params);
-    StmtPtr stmt = Prepare(connection, h, text, params, buffers);
-    out.affectedRows = mysql_stmt_affected_rows(stmt.get());
-    out.insertId = mysql_stmt_insert_id(stmt.get());
+    clock.Finished(StatementRun::Outcome::Affected, out.affectedRows);
     return out;
 }

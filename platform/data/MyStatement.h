@@ -11,7 +11,8 @@
 #include <string_view>
 #include <vector>
 
-class TMyConnection;
+struct st_mysql;
+using MYSQL = st_mysql;
 
 struct ResultColumn {
     QString name;     // the column's name in the result
@@ -52,11 +53,35 @@ struct CommandResult {
     std::uint64_t insertId = 0;
 };
 
-void RunQuery(TMyConnection& connection, const QString& serverSql, const std::vector<BoundValue>& params,
-              ResultSink& sink);
-CommandResult RunCommand(TMyConnection& connection, const QString& serverSql,
-                         const std::vector<BoundValue>& params);
+// One statement as it ended.
+struct StatementRun {
+    enum class Outcome { Rows, Affected, Failed };
 
-// Day number (days since 30 December 1899) of a calendar date.
-std::int32_t DayNumberOf(int year, int month, int day);
-void CivilFromDayNumber(std::int32_t dayNumber, int& year, int& month, int& day);
+    QString text; // as sent, with ? for bound parameters
+    const std::vector<BoundValue>* params = nullptr;
+    Outcome outcome = Outcome::Failed;
+    std::uint64_t count = 0; // rows returned, or rows affected
+    QString error;           // the error's message when it failed
+    double milliseconds = 0;
+};
+
+// What a statement needs of the connection it runs on (TMyConnection in the program).
+class StatementLink {
+public:
+    // The live handle, connecting first when closed. Throws EMySqlError when that fails.
+    virtual MYSQL* Handle() = 0;
+    // Called after the server or the client library reported the connection lost.
+    virtual void ConnectionLost() = 0;
+    // Sees every statement text as it goes to the server (with ? for bound parameters).
+    virtual void NotifyStatement(const QString& text) const = 0;
+    // Hears how each statement ended: what it returned or affected, or its error, and its time.
+    virtual void StatementFinished(const StatementRun& run) const = 0;
+
+protected:
+    ~StatementLink() = default;
+};
+
+void RunQuery(StatementLink& connection, const QString& serverSql, const std::vector<BoundValue>& params,
+              ResultSink& sink);
+CommandResult RunCommand(StatementLink& connection, const QString& serverSql,
+                         const std::vector<BoundValue>& params);

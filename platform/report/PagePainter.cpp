@@ -1,6 +1,6 @@
 #include "platform/report/PagePainter.h"
 
-#include "platform/report/ReportEngine.h"
+#include "platform/report/ReportError.h"
 #include "platform/report/TextMetrics.h"
 #include "platform/ui/Application.h"
 

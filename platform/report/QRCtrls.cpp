@@ -85,9 +85,71 @@ QString TQRSysData::PrintedText(const RenderContext& context) const {
 
 // --- expressions ---
 
+QRExpression ParseQRExpression(const QString& expression) {
+    using Aggregate = QRExpression::Aggregate;
+    using Term = QRExpression::Term;
+    QRExpression e;
+    auto fail = [&e](const QString& why) {
+        e.error = why;
+        return e;
+    };
+    QString text = expression.trimmed();
+
+    static const QRegularExpression call(QStringLiteral(R"(^(\w+)\s*\((.*)\)$)"));
+    if (const auto m = call.match(text); m.hasMatch()) {
+        const QString name = m.captured(1).toUpper();
+        if (name == u"SUM")
+            e.aggregate = Aggregate::Sum;
+        else if (name == u"COUNT")
+            e.aggregate = Aggregate::Count;
+        else if (name == u"MIN")
+            e.aggregate = Aggregate::Min;
+        else if (name == u"MAX")
+            e.aggregate = Aggregate::Max;
+        else if (name == u"AVERAGE")
+            e.aggregate = Aggregate::Average;
+        else
+            return fail(QStringLiteral("unknown function %1").arg(m.captured(1)));
+        text = m.captured(2).trimmed();
+        if (text.isEmpty() && e.aggregate != Aggregate::Count)
+            return fail(QStringLiteral("%1 needs a value").arg(m.captured(1)));
+    } else if (text.compare(u"COUNT", Qt::CaseInsensitive) == 0) {
+        e.aggregate = Aggregate::Count;
+        text.clear();
+    }
+
+    if (!text.isEmpty()) {
+        bool isNumber = false;
+        const double n = text.toDouble(&isNumber);
+        if (isNumber) {
+            e.term = Term::Number;
+            e.number = n;
+        } else if (text.compare(u"PAGENUMBER", Qt::CaseInsensitive) == 0) {
+            e.term = Term::PageNumber;
+        } else if (text.compare(u"COLUMNNUMBER", Qt::CaseInsensitive) == 0) {
+            e.term = Term::ColumnNumber;
+        } else if (text.compare(u"REPORTTITLE", Qt::CaseInsensitive) == 0) {
+            e.term = Term::ReportTitle;
+        } else {
+            static const QRegularExpression fieldRef(QStringLiteral(R"(^(?:(\w+)\.)?(\w+)$)"));
+            const auto m = fieldRef.match(text);
+            if (!m.hasMatch())
+                return fail(QStringLiteral("unknown term \"%1\"").arg(text));
+            e.term = Term::Field;
+            e.dataSetName = m.captured(1);
+            e.fieldName = m.captured(2);
+        }
+    }
+    if (e.aggregate == Aggregate::None && e.term == Term::None)
+        return fail(QStringLiteral("no value"));
+    if (e.aggregate != Aggregate::None && e.aggregate != Aggregate::Count && e.term == Term::ReportTitle)
+        return fail(QStringLiteral("text cannot be summed"));
+    return e;
+}
+
 struct TQRExpr::Evaluator {
-    enum class Aggregate { None, Sum, Count, Min, Max, Average };
-    enum class Term { None, Number, Field, PageNumber, ColumnNumber, ReportTitle };
+    using Aggregate = QRExpression::Aggregate;
+    using Term = QRExpression::Term;
 
     Aggregate aggregate = Aggregate::None;
     Term term = Term::None;
@@ -164,73 +226,31 @@ void TQRExpr::BeginRun() {
         throw EReportError(QStringLiteral("%1.%2: %3 in the expression \"%4\"")
                                .arg(QuickRep()->objectName(), objectName(), why, Expression));
     };
+    const QRExpression parsed = ParseQRExpression(Expression);
+    if (!parsed.error.isEmpty())
+        fail(parsed.error);
     auto e = std::make_unique<Evaluator>();
-    QString text = Expression.trimmed();
-
-    static const QRegularExpression call(QStringLiteral(R"(^(\w+)\s*\((.*)\)$)"));
-    if (const auto m = call.match(text); m.hasMatch()) {
-        const QString name = m.captured(1).toUpper();
-        if (name == u"SUM")
-            e->aggregate = Evaluator::Aggregate::Sum;
-        else if (name == u"COUNT")
-            e->aggregate = Evaluator::Aggregate::Count;
-        else if (name == u"MIN")
-            e->aggregate = Evaluator::Aggregate::Min;
-        else if (name == u"MAX")
-            e->aggregate = Evaluator::Aggregate::Max;
-        else if (name == u"AVERAGE")
-            e->aggregate = Evaluator::Aggregate::Average;
-        else
-            fail(QStringLiteral("unknown function %1").arg(m.captured(1)));
-        text = m.captured(2).trimmed();
-        if (text.isEmpty() && e->aggregate != Evaluator::Aggregate::Count)
-            fail(QStringLiteral("%1 needs a value").arg(m.captured(1)));
-    } else if (text.compare(u"COUNT", Qt::CaseInsensitive) == 0) {
-        e->aggregate = Evaluator::Aggregate::Count;
-        text.clear();
+    e->aggregate = parsed.aggregate;
+    e->term = parsed.term;
+    e->number = parsed.number;
+    if (parsed.term == Evaluator::Term::Field) {
+        // The data sets the report knows: its own and those its data texts print.
+        TDataSet* found = nullptr;
+        std::vector<TDataSet*> known{QuickRep()->DataSet};
+        for (const ReportBand* band : QuickRep()->Bands())
+            for (const ReportControl* control : band->Controls())
+                if (const auto* dbText = dynamic_cast<const TQRDBText*>(control))
+                    known.push_back(dbText->DataSet);
+        for (TDataSet* data : known)
+            if (data && (parsed.dataSetName.isEmpty() ||
+                         data->Name().compare(parsed.dataSetName, Qt::CaseInsensitive) == 0)) {
+                found = data;
+                break;
+            }
+        if (!found)
+            fail(QStringLiteral("unknown data set \"%1\"").arg(parsed.dataSetName));
+        e->field = found->FieldByName(parsed.fieldName);
     }
-
-    if (!text.isEmpty()) {
-        bool isNumber = false;
-        const double n = text.toDouble(&isNumber);
-        if (isNumber) {
-            e->term = Evaluator::Term::Number;
-            e->number = n;
-        } else if (text.compare(u"PAGENUMBER", Qt::CaseInsensitive) == 0) {
-            e->term = Evaluator::Term::PageNumber;
-        } else if (text.compare(u"COLUMNNUMBER", Qt::CaseInsensitive) == 0) {
-            e->term = Evaluator::Term::ColumnNumber;
-        } else if (text.compare(u"REPORTTITLE", Qt::CaseInsensitive) == 0) {
-            e->term = Evaluator::Term::ReportTitle;
-        } else {
-            static const QRegularExpression fieldRef(QStringLiteral(R"(^(?:(\w+)\.)?(\w+)$)"));
-            const auto m = fieldRef.match(text);
-            if (!m.hasMatch())
-                fail(QStringLiteral("unknown term \"%1\"").arg(text));
-            // The data sets the report knows: its own and those its data texts print.
-            TDataSet* found = nullptr;
-            std::vector<TDataSet*> known{QuickRep()->DataSet};
-            for (const ReportBand* band : QuickRep()->Bands())
-                for (const ReportControl* control : band->Controls())
-                    if (const auto* dbText = dynamic_cast<const TQRDBText*>(control))
-                        known.push_back(dbText->DataSet);
-            for (TDataSet* data : known)
-                if (data && (m.captured(1).isEmpty() ||
-                             data->Name().compare(m.captured(1), Qt::CaseInsensitive) == 0)) {
-                    found = data;
-                    break;
-                }
-            if (!found)
-                fail(QStringLiteral("unknown data set \"%1\"").arg(m.captured(1)));
-            e->term = Evaluator::Term::Field;
-            e->field = found->FieldByName(m.captured(2));
-        }
-    }
-    if (e->aggregate == Evaluator::Aggregate::None && e->term == Evaluator::Term::None)
-        fail(QStringLiteral("no value"));
-    if (e->aggregate != Evaluator::Aggregate::None && e->aggregate != Evaluator::Aggregate::Count &&
-        e->term == Evaluator::Term::ReportTitle)
-        fail(QStringLiteral("text cannot be summed"));
     evaluator_ = std::move(e);
 }
 

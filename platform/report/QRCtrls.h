@@ -77,6 +77,24 @@ public:
 // Anything else stops the report with an error that names the control and the expression.
 // Aggregates run over the whole report unless ResetAfterPrint is set, which starts them again each time
 // the control has printed.
+// The expression of a TQRExpr as written, before its field is looked up: an aggregate function (SUM,
+// COUNT, MIN, MAX or AVERAGE, in any case) around one term, or the term alone, or COUNT alone. A term is
+// a number, PAGENUMBER, COLUMNNUMBER, REPORTTITLE or a field, after its data set's name where written
+// ("tbReceber.Valor").
+struct QRExpression {
+    enum class Aggregate { None, Sum, Count, Min, Max, Average };
+    enum class Term { None, Number, Field, PageNumber, ColumnNumber, ReportTitle };
+
+    Aggregate aggregate = Aggregate::None;
+    Term term = Term::None;
+    double number = 0;   // of a Number term
+    QString dataSetName; // of a Field term; empty when the expression names no data set
+    QString fieldName;   // of a Field term
+    QString error;       // why the text is not an expression; empty when it is one
+};
+
+QRExpression ParseQRExpression(const QString& expression);
+
 class TQRExpr : public TQRCustomText {
 public:
     explicit TQRExpr(TQRBand* band);

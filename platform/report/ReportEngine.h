@@ -6,6 +6,7 @@
 
 #include "platform/data/Fields.h"
 #include "platform/report/PageModel.h"
+#include "platform/report/ReportError.h"
 #include "platform/sys/DateTime.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Handlers.h"
@@ -18,7 +19,6 @@
 
 #include <functional>
 #include <optional>
-#include <stdexcept>
 #include <vector>
 
 class TDataSet;
@@ -26,14 +26,6 @@ class TMyDataSource;
 class ReportBand;
 class ReportControl;
 class BandedReport;
-
-// A report that cannot be laid out: an unknown field, an expression it does not understand, a file it
-// cannot write.
-class EReportError : public std::runtime_error {
-public:
-    explicit EReportError(const QString& message)
-        : std::runtime_error(message.toStdString()) {}
-};
 
 // A font as a report or a control designs it: what is not set comes from the report's default font,
 // and a report's own unset members from "Arial" 10 pt black.

@@ -1,5 +1,7 @@
 #include "platform/ui/Application.h"
 
+#include "platform/ui/Graphics.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEventLoop>
@@ -80,7 +82,7 @@ QString TApplication::GetTitle() const {
 
 void TApplication::Run() {
     if (mainForm_ && !terminated_) {
-        mainForm_->Show();
+        showMainForm_();
         if (!terminated_) {
             QEventLoop loop;
             runLoop_ = &loop;
@@ -99,9 +101,7 @@ void TApplication::ProcessMessages() {
 
 void TApplication::Terminate() {
     terminated_ = true;
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (auto* form = qobject_cast<TForm*>(window); form && form->InModalLoop())
-            form->ModalResult = mrCancel;
+    emit Terminating();
     if (runLoop_)
         runLoop_->exit();
 }
@@ -156,7 +156,7 @@ TApplication::ModalHookFunction TApplication::SetModalHook(ModalHookFunction hoo
     return std::exchange(modalHook_, std::move(hook));
 }
 
-void AttachToOwner(QObject& component, TComponent* owner) {
+void AttachToOwner(QObject& component, QObject* owner) {
     if (!owner)
         return;
     if (owner == Application) {

@@ -2,13 +2,12 @@
 // The application object: start-up, form creation, the message loop, message boxes and the standard
 // error box. `Application` is the one instance.
 
-#include "platform/ui/Forms.h"
-#include "platform/ui/Handlers.h"
 #include "platform/ui/Property.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <exception>
 #include <functional>
@@ -18,6 +17,7 @@
 
 class QApplication;
 class QEventLoop;
+class TForm;
 
 // Message-box flags and results, with the platform's values.
 inline constexpr int MB_OK = 0;
@@ -57,7 +57,7 @@ class TApplication : public QObject {
     void SetMainFormOnTaskBar(const bool& on) { mainFormOnTaskBar_ = on; }
     QString GetTitle() const;
     void SetTitle(const QString& title) { title_ = title; }
-    TForm* GetMainForm() const { return mainForm_; }
+    QWidget* GetMainForm() const { return mainForm_; }
     bool GetTerminated() const { return terminated_; }
 
 public:
@@ -73,7 +73,7 @@ public:
     // Caption of the standard error box; the executable's name without extension unless set.
     Property<TApplication, QString, &TApplication::GetTitle, &TApplication::SetTitle> Title{this};
     // The first form created through CreateForm.
-    ReadOnlyProperty<TApplication, TForm*, &TApplication::GetMainForm> MainForm{this};
+    ReadOnlyProperty<TApplication, QWidget*, &TApplication::GetMainForm> MainForm{this};
     // Set by Terminate; stays set until Run has returned.
     ReadOnlyProperty<TApplication, bool, &TApplication::GetTerminated> Terminated{this};
 
@@ -84,8 +84,10 @@ public:
         Reference = new T(this);
         Reference->DoCreate();
         if constexpr (std::is_base_of_v<TForm, T>) {
-            if (!mainForm_)
+            if (!mainForm_) {
                 mainForm_ = Reference;
+                showMainForm_ = [form = Reference] { form->Show(); };
+            }
         }
     }
 
@@ -93,7 +95,7 @@ public:
     // everything the application owns is destroyed, and with it the QApplication it created.
     void Run();
     void ProcessMessages();
-    // Ends the run and any modal loop (with mrCancel).
+    // Ends the run and, through Terminating, any modal loop (with mrCancel).
     void Terminate();
 
     // The standard error box: the error's message, the Title as caption, a stop icon and an OK button.
@@ -115,6 +117,10 @@ public:
     ModalHookFunction SetModalHook(ModalHookFunction hook);
     const ModalHookFunction& ModalHook() const { return modalHook_; }
 
+signals:
+    // Terminate was called: every form in its modal loop ends it.
+    void Terminating();
+
 private:
     int ShowBox(const MessageBoxCall& call);
 
@@ -122,7 +128,8 @@ private:
     QString title_;
     bool mainFormOnTaskBar_ = false;
     bool terminated_ = false;
-    QPointer<TForm> mainForm_;
+    QPointer<QWidget> mainForm_;
+    std::function<void()> showMainForm_; // Show of the main form, which Run calls
     QEventLoop* runLoop_ = nullptr;
     std::vector<QPointer<QObject>> components_;
     MessageBoxHook messageBoxHook_;
@@ -133,7 +140,7 @@ extern TApplication* Application;
 
 // Makes `owner` responsible for destroying `component`: the application frees it at the end of the run,
 // another owner when that owner is destroyed. A null owner leaves it to the caller.
-void AttachToOwner(QObject& component, TComponent* owner);
+void AttachToOwner(QObject& component, QObject* owner);
 
 // Records every message box and error box while it lives, answering each with a fixed answer; the hook
 // it replaced comes back afterwards. Form tests use it to see and answer the boxes without a screen.

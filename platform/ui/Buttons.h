@@ -52,7 +52,7 @@ enum TBitBtnKind { bkCustom, bkOK, bkCancel };
 
 // A push button with a glyph. A click on a button with a ModalResult sets the form's ModalResult before
 // OnClick runs; inside ShowModal the modal loop then ends once OnClick has returned.
-class TBitBtn : public TWinControl<QPushButton> {
+class TBitBtn : public TWinControl<QPushButton>, public TDialogButton {
     QString GetCaption() const { return text(); }
     void SetCaption(const QString& caption) { setText(caption); }
     TBitBtnKind GetKind() const { return kind_; }
@@ -79,6 +79,8 @@ public:
     TNotifyEvent OnClick;
 
     void Click() { click(); }
+    bool IsDefaultButton() const override { return GetDefault(); }
+    bool IsCancelButton() const override { return GetCancel(); }
 
 protected:
     bool event(QEvent* event) override;

@@ -1,6 +1,5 @@
 #include "platform/ui/Controls.h"
 
-#include "platform/ui/Forms.h"
 #include "platform/ui/Keyboard.h"
 
 #include <QAbstractButton>
@@ -63,8 +62,8 @@ TControl* ControlOf(QWidget* widget) {
 }
 
 QWidget* ClientWidgetOf(QWidget* parent) {
-    if (auto* form = qobject_cast<TForm*>(parent))
-        return form->ClientWidget();
+    if (auto* host = dynamic_cast<TClientHost*>(parent))
+        return host->ClientWidget();
     return parent;
 }
 

@@ -28,6 +28,26 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A window whose controls sit on an inner widget rather than on the window itself (a form, under its
+// menu bar): controls created on it go on that widget.
+class TClientHost {
+public:
+    virtual QWidget* ClientWidget() const = 0;
+
+protected:
+    ~TClientHost() = default;
+};
+
+// A push button that Enter (the default one) or Esc (the cancel one) presses on its window.
+class TDialogButton {
+public:
+    virtual bool IsDefaultButton() const = 0;
+    virtual bool IsCancelButton() const = 0;
+
+protected:
+    ~TDialogButton() = default;
+};
+
 // Aligned children of a parent are laid out whenever the parent resizes: top ones stack from the top
 // across the full width, bottom ones from the bottom, then left and right ones, and a client one fills
 // what is left. Among the controls of one edge the designed position decides (the one nearest the edge

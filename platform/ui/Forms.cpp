@@ -1,7 +1,6 @@
 #include "platform/ui/Forms.h"
 
 #include "platform/ui/Application.h"
-#include "platform/ui/Buttons.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Menus.h"
 
@@ -218,7 +217,11 @@ TModalResult TForm::ShowModal() {
     modal_ = true;
     modalResult_ = mrNone;
     setWindowModality(Qt::ApplicationModal);
-    const auto done = qScopeGuard([this] {
+    // Ending the application's run ends the modal loop too.
+    const QMetaObject::Connection terminating =
+        connect(Application, &TApplication::Terminating, this, [this] { ModalResult = mrCancel; });
+    const auto done = qScopeGuard([this, terminating] {
+        disconnect(terminating);
         modalLoop_ = nullptr;
         modal_ = false;
         hide();
@@ -310,11 +313,11 @@ void TForm::closeEvent(QCloseEvent* event) {
 
 namespace {
 
-TBitBtn* ActiveButton(QWidget& form, bool (*wanted)(const TBitBtn&)) {
+QPushButton* ActiveButton(QWidget& form, bool (TDialogButton::*wanted)() const) {
     for (QPushButton* button : form.findChildren<QPushButton*>()) {
-        auto* bitBtn = dynamic_cast<TBitBtn*>(button);
-        if (bitBtn && button->isVisible() && button->isEnabled() && wanted(*bitBtn))
-            return bitBtn;
+        auto* dialogButton = dynamic_cast<TDialogButton*>(button);
+        if (dialogButton && button->isVisible() && button->isEnabled() && (dialogButton->*wanted)())
+            return button;
     }
     return nullptr;
 }
@@ -325,17 +328,17 @@ void TForm::keyPressEvent(QKeyEvent* event) {
     const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
         // Enter presses the focused button, else the default one.
-        auto* focused = dynamic_cast<TBitBtn*>(QApplication::focusWidget());
-        TBitBtn* button = focused && isAncestorOf(focused)
-                              ? focused
-                              : ActiveButton(*this, [](const TBitBtn& b) { return bool(b.Default); });
+        auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        QPushButton* button = focused && dynamic_cast<TDialogButton*>(focused) && isAncestorOf(focused)
+                                  ? focused
+                                  : ActiveButton(*this, &TDialogButton::IsDefaultButton);
         if (button) {
             button->click();
             event->accept();
             return;
         }
     } else if (plain && event->key() == Qt::Key_Escape) {
-        if (TBitBtn* button = ActiveButton(*this, [](const TBitBtn& b) { return bool(b.Cancel); })) {
+        if (QPushButton* button = ActiveButton(*this, &TDialogButton::IsCancelButton)) {
             button->click();
             event->accept();
             return;

@@ -39,7 +39,7 @@ enum TPosition { poDesigned, poDefault, poScreenCenter, poDesktopCenter, poMainF
 enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
 using TBorderIcons = TSet<TBorderIcon>;
 
-class TForm : public QWidget {
+class TForm : public QWidget, public TClientHost {
     Q_OBJECT
 
     QString GetCaption() const { return windowTitle(); }
@@ -126,7 +126,7 @@ public:
     bool InModalLoop() const;
 
     // The widget that holds the form's controls.
-    QWidget* ClientWidget() const { return client_; }
+    QWidget* ClientWidget() const override { return client_; }
 
 protected:
     void showEvent(QShowEvent* event) override;

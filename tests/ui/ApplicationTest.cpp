@@ -2,6 +2,7 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/DataModule.h"
+#include "platform/ui/Forms.h"
 
 #include <QAbstractButton>
 #include <QApplication>
