@@ -15,8 +15,8 @@ void Place(TQRCustomText& control, const char* name, double left, double top, do
     control.Font.Size = points;
     control.Font.Style = bold ? TFontStyles{fsBold} : TFontStyles{};
     control.Font.Color = clWindowText;
-    control.Color = clWhite;
-    control.Transparent = false;
+    // On the white band a text needs no background of its own.
+    control.Transparent = true;
 }
 
 TQRBand* Band(TQuickRep* report, const char* name, TQRBandType type, double height, bool top, bool bottom) {

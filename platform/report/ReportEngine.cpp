@@ -178,7 +178,9 @@ Page ReportBand::Render(const RenderContext& context, double& heightMm) const {
         if (text.wrap)
             heightMm = std::max(heightMm, text.box.bottom());
     const QRectF area(0, 0, WidthMm(), heightMm);
-    if (const QColor background = Background(); background.isValid())
+    // The paper is white and bands never overlap: a white band paints nothing that shows, and would cost
+    // the PDF writer a fill for every band printed.
+    if (const QColor background = Background(); background.isValid() && background != QColor(Qt::white))
         out.rects.insert(out.rects.begin(), PageRect{objectName(), area, background, QColor(), 0});
     BandFrame().AddLines(out, area, objectName());
     return out;
