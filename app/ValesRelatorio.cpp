@@ -23,6 +23,8 @@
 #include <QSaveFile>
 #include <QTemporaryFile>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -148,6 +150,10 @@ public:
             throw std::runtime_error(CannotWrite(temporary.errorString()));
         temporary.close();
         report.SaveToPdf(temporary.fileName());
+        // The temporary file is the owner's alone; the report gets the permissions a new file gets.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::chmod(QFile::encodeName(temporary.fileName()).constData(), 0666 & ~mask);
         // The writer replaced the file's contents; renaming keeps an existing target whole until then.
         if (std::rename(QFile::encodeName(temporary.fileName()).constData(),
                         QFile::encodeName(path_).constData()) != 0)

@@ -141,9 +141,9 @@ struct Run {
     long long straightBytes = 0;
 };
 
-template <class Report, class Open>
-Run Measure(Report& report, TQuickRep& quickRep, const std::string& database, const std::string& statement,
-            Open open, int runs, const QString& folder) {
+template <class Open>
+Run Measure(TQuickRep& quickRep, const std::string& database, const std::string& statement, Open open,
+            int runs, const QString& folder) {
     const QString ours = folder + QStringLiteral("/ours.pdf");
     const QString straight = folder + QStringLiteral("/straight.pdf");
     // Fonts and metrics are loaded once by either side; neither is timed cold.
@@ -172,7 +172,6 @@ Run Measure(Report& report, TQuickRep& quickRep, const std::string& database, co
         layout.push_back(t1 - t0);
         result.peak = std::max(result.peak, PeakBytes() - before);
     }
-    (void)report;
     result.ours = Median(whole);
     result.layout = Median(layout);
     result.bare = Median(bare);
@@ -229,7 +228,7 @@ int main(int argc, char** argv) {
     TRptSaldosAberto saldos(nullptr);
     saldos.FormCreate(nullptr);
     const Run s = Measure(
-        saldos, *saldos.QuickRep1, saldosDb.name(),
+        *saldos.QuickRep1, saldosDb.name(),
         Literal(saldos.Saldos->SQL.Text(), {{QStringLiteral(":DataSaldo"), QStringLiteral("2019-12-31")}}),
         [&] {
             saldos.SetDataSaldo(EncodeDate(2019, 12, 31));
@@ -281,7 +280,7 @@ int main(int argc, char** argv) {
     for (const long span : {days / 2, days}) {
         const QString last = first.addDays(span - 1).toString(Qt::ISODate);
         halves.push_back(Measure(
-            baixas, *baixas.QuickRep1, baixasDb.name(),
+            *baixas.QuickRep1, baixasDb.name(),
             Literal(baixas.Baixas->SQL.Text(), {{QStringLiteral(":DataI"), first.toString(Qt::ISODate)},
                                                 {QStringLiteral(":DataF"), last}}),
             [&] {

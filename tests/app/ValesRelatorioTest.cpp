@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -175,6 +176,10 @@ TEST_P(ValesRelatorioLocaleTest, EachReportGoesToPdfWithThePagesThePreviewSaves)
     ASSERT_EQ(cliente.size(), 1u);
     EXPECT_EQ(cliente[0].LineFrom(QStringLiteral("Quantidade")), "Quantidade de Lançamentos => 2");
     EXPECT_EQ(Left(), QStringList({"baixas.pdf", "cliente.pdf", "saldos.pdf"}));
+    // Written through a temporary file of the owner's alone, the report still gets a new file's permissions.
+    QFile fresh(Path("fresh"));
+    ASSERT_TRUE(fresh.open(QIODevice::WriteOnly));
+    EXPECT_EQ(QFileInfo(Path("saldos.pdf")).permissions(), fresh.permissions());
 }
 
 TEST_F(ValesRelatorioTest, HelpPrintsTheUsage) {
