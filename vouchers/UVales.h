@@ -83,6 +83,8 @@ public:
     TMainMenu* MainMenu1;
     TMenuItem* Relatorios1;
     TMenuItem* ValesIndividualnoPeriodo1;
+    TMenuItem* SaldosemAberto1;
+    TMenuItem* BaixasnoPeriodo1;
     // The voucher grid's context menu; Ctrl+P chooses its entry anywhere in the window.
     TPopupMenu* PopupMenu1;
     TMenuItem* ReimprimirRecibo1;
@@ -190,6 +192,10 @@ public:
     // Opens the period report's options; defined in the reports' unit, which the program links and binds
     // it from, so that this window needs nothing of the reports.
     void ValesIndividualnoPeriodo1Click(TObject* Sender);
+    // The open balances on a date and the settlements of a period checked against the cash book; defined
+    // in their reports' units likewise.
+    void SaldosemAberto1Click(TObject* Sender);
+    void BaixasnoPeriodo1Click(TObject* Sender);
     // "&Baixa": settles the selected customer's balance; defined in the settlement's unit and bound from
     // the program's entry, for the same reason.
     void ToolButton2Click(TObject* Sender);

@@ -155,6 +155,12 @@ void TFrmVales::CreateComponents() {
     ValesIndividualnoPeriodo1 = new TMenuItem(this);
     ValesIndividualnoPeriodo1->Caption = QStringLiteral("Vales Individual no Periodo");
     Relatorios1->Add(ValesIndividualnoPeriodo1);
+    SaldosemAberto1 = new TMenuItem(this);
+    SaldosemAberto1->Caption = QStringLiteral("Saldos em Aberto");
+    Relatorios1->Add(SaldosemAberto1);
+    BaixasnoPeriodo1 = new TMenuItem(this);
+    BaixasnoPeriodo1->Caption = QStringLiteral("Baixas no Periodo");
+    Relatorios1->Add(BaixasnoPeriodo1);
     MainMenu1->Items->Add(Relatorios1);
     Menu = MainMenu1;
 

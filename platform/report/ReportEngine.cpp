@@ -207,9 +207,30 @@ Page ReportBand::Render(const RenderContext& context, double& heightMm) const {
         if (text.wrap)
             heightMm = std::max(heightMm, text.box.bottom());
     const QRectF area(0, 0, WidthMm(), heightMm);
-    if (const QColor background = Background(); background.isValid())
+    // The paper is white and bands never overlap: a white band paints nothing that shows, and would cost
+    // the PDF writer a fill for every band printed.
+    const QColor background = Background();
+    if (background.isValid() && background != QColor(Qt::white))
         out.rects.insert(out.rects.begin(), PageRect{objectName(), area, background, QColor(), 0});
     BandFrame().AddLines(out, area, objectName());
+    // Texts are painted after every background, so a text's background can hide only the lines and shapes
+    // under it. One of the colour of what lies beneath it (the band, or the paper) that covers none of them
+    // shows nothing, and is dropped: it would cost the PDF writer a fill for every such text printed.
+    const QColor beneath = background.isValid() ? background : QColor(Qt::white);
+    const auto hidesSomething = [&](const QRectF& box) {
+        for (const PageLine& line : out.lines) {
+            const double half = line.width / 2;
+            if (QRectF(line.from, line.to).normalized().adjusted(-half, -half, half, half).intersects(box))
+                return true;
+        }
+        for (const PageRect& rect : out.rects)
+            if (rect.name != objectName() && rect.rect.intersects(box))
+                return true;
+        return false;
+    };
+    for (PageText& text : out.texts)
+        if (text.background.isValid() && text.background == beneath && !hidesSomething(text.box))
+            text.background = QColor();
     return out;
 }
 

@@ -109,6 +109,25 @@ protected:
         FrmVales->ValesIndividualnoPeriodo1->Click();
     }
 
+    // Opens a report's options dialog of kind `Dialog` from its menu entry and runs `act` inside it; the
+    // previews it opens are handled as OpenDialog does.
+    template <class Dialog>
+    void OpenFromMenu(TMenuItem* entry, const std::function<void(Dialog&)>& act,
+                      const std::function<void(ReportPreviewWindow&)>& inPreview = {}) {
+        const ReportHooks::ScopedPreviewShownHook previewHook([&](ReportPreviewWindow& window) {
+            previews.push_back(window.Pages());
+            if (inPreview)
+                inPreview(window);
+            window.close();
+        });
+        const ScopedModalHook modal([&](TForm& form) {
+            auto* dialog = dynamic_cast<Dialog*>(&form);
+            ASSERT_NE(dialog, nullptr);
+            act(*dialog);
+        });
+        entry->Click();
+    }
+
     // The report for the customer first in name order and the period, printed with "&Imprime".
     PageModel Print(QDate from, QDate to) {
         previews.clear();
