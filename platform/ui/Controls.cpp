@@ -168,7 +168,10 @@ TControl::TControl(QWidget& self)
     , font_(std::make_unique<TFont>(self, [this] { ApplyFont(); }))
     , Font(font_.get())
     , creationIndex_(++lastCreationIndex) {
-    InstallAltKeyRule();
+    InstallAltKeyRule([](QWidget* widget) -> std::optional<std::uint64_t> {
+        const TControl* control = ControlOf(widget);
+        return control ? std::optional(control->CreationIndex()) : std::nullopt;
+    });
 }
 
 TControl::~TControl() = default;

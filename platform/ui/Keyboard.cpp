@@ -1,7 +1,5 @@
 #include "platform/ui/Keyboard.h"
 
-#include "platform/ui/Controls.h"
-
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -10,6 +8,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -36,7 +35,7 @@ QChar PlainLetter(QChar letter) {
 // Alt with a plain letter that no shortcut took (no control underlines it) presses the button whose
 // underlined letter is that letter with an accent: a Brazilian keyboard types "Ú" only through a dead key,
 // which Alt does not combine with. Of several such buttons, the one created first, as for any letter.
-bool PressAccentedMnemonic(QWidget& receiver, const QKeyEvent& key) {
+bool PressAccentedMnemonic(QWidget& receiver, const QKeyEvent& key, const CreationOrder& order) {
     if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier || key.key() < Qt::Key_A ||
         key.key() > Qt::Key_Z)
         return false;
@@ -44,12 +43,12 @@ bool PressAccentedMnemonic(QWidget& receiver, const QKeyEvent& key) {
     QAbstractButton* pressed = nullptr;
     std::uint64_t first = UINT64_MAX;
     for (QAbstractButton* button : receiver.window()->findChildren<QAbstractButton*>()) {
-        const TControl* control = ControlOf(button);
-        if (!control || !button->isVisible() || !button->isEnabled() ||
+        const std::optional<std::uint64_t> index = order(button);
+        if (!index || !button->isVisible() || !button->isEnabled() ||
             PlainLetter(MnemonicLetter(button->text())).toUpper() != typed)
             continue;
-        if (control->CreationIndex() < first) {
-            first = control->CreationIndex();
+        if (*index < first) {
+            first = *index;
             pressed = button;
         }
     }
@@ -61,14 +60,16 @@ bool PressAccentedMnemonic(QWidget& receiver, const QKeyEvent& key) {
 
 class AltKeyRule : public QObject {
 public:
-    using QObject::QObject;
+    AltKeyRule(QObject* parent, CreationOrder order)
+        : QObject(parent)
+        , order_(std::move(order)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (PressAccentedMnemonic(*static_cast<QWidget*>(watched), *key))
+        if (PressAccentedMnemonic(*static_cast<QWidget*>(watched), *key, order_))
             return true;
         if (!(key->modifiers() & Qt::AltModifier) || key->text().isEmpty())
             return false;
@@ -81,16 +82,19 @@ protected:
         event->setAccepted(textless.isAccepted());
         return true;
     }
+
+private:
+    CreationOrder order_;
 };
 
 } // namespace
 
-void InstallAltKeyRule() {
+void InstallAltKeyRule(CreationOrder order) {
     // Owned by the application object: a later QApplication (as in tests) gets a rule of its own.
     static QPointer<AltKeyRule> rule;
     QCoreApplication* app = QCoreApplication::instance();
     if (rule || !app)
         return;
-    rule = new AltKeyRule(app);
+    rule = new AltKeyRule(app, std::move(order));
     app->installEventFilter(rule);
 }
