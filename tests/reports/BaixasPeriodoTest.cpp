@@ -3,8 +3,8 @@
 // period, and the count of divergences, on the preview's pages and on the PDF saved from it.
 
 #include "tests/reports/DetailLines.h"
-#include "tests/support/PdfText.h"
 #include "tests/reports/ReportsFixture.h"
+#include "tests/support/PdfText.h"
 
 #include "reports/UOpBaixasPeriodo.h"
 #include "reports/URptBaixasPeriodo.h"

@@ -2,8 +2,8 @@
 // order, the totals and the balance by age, on the preview's pages and on the PDF saved from it.
 
 #include "tests/reports/DetailLines.h"
-#include "tests/support/PdfText.h"
 #include "tests/reports/ReportsFixture.h"
+#include "tests/support/PdfText.h"
 
 #include "reports/UOpSaldosAberto.h"
 #include "reports/URptSaldosAberto.h"

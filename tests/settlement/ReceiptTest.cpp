@@ -7,8 +7,8 @@
 #include "platform/sys/Regional.h"
 #include "settlement/URptRecibo001.h"
 #include "shell/MakerBanner.h"
-#include "tests/support/PdfText.h"
 #include "tests/settlement/SettlementFixture.h"
+#include "tests/support/PdfText.h"
 
 #include <QDate>
 #include <QImage>

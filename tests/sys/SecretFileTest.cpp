@@ -1,5 +1,5 @@
-#include "platform/sys/Cipher.h"
 #include "platform/sys/SecretFile.h"
+#include "platform/sys/Cipher.h"
 
 #include <QDir>
 #include <QFile>
