@@ -2,6 +2,7 @@
 
 #include "platform/sys/DateTime.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/OwnedForm.h"
 #include "reports/URptBaixasPeriodo.h"
 #include "shell/UDm.h"
 #include "vouchers/UVales.h"
@@ -12,16 +13,10 @@ TOpBaixasPeriodo* OpBaixasPeriodo = nullptr;
 
 // The main window's "Baixas no Periodo", defined beside the dialog it opens.
 void TFrmVales::BaixasnoPeriodo1Click(TObject*) {
-    OpBaixasPeriodo = new TOpBaixasPeriodo(Application);
-    TOpBaixasPeriodo* const dialog = OpBaixasPeriodo;
-    const auto freeDialog = qScopeGuard([dialog] {
-        if (OpBaixasPeriodo == dialog)
-            OpBaixasPeriodo = nullptr;
-        delete dialog;
+    RunOwnedForm(OpBaixasPeriodo, [](TOpBaixasPeriodo& dialog) {
+        dialog.ShowModal();
+        TrimAppMemorySize();
     });
-    dialog->DoCreate();
-    dialog->ShowModal();
-    TrimAppMemorySize();
 }
 
 TOpBaixasPeriodo::TOpBaixasPeriodo(TComponent* AOwner)
@@ -81,18 +76,11 @@ void TOpBaixasPeriodo::BitBtn1Click(TObject*) {
     if (printing_)
         return;
     printing_ = true;
-    TRptBaixasPeriodo* report = nullptr;
-    const auto done = qScopeGuard([&] {
-        if (RptBaixasPeriodo == report)
-            RptBaixasPeriodo = nullptr;
-        delete report;
-        printing_ = false;
+    const auto done = qScopeGuard([this] { printing_ = false; });
+    // The form this run made is freed however the run ends, and only that one.
+    RunOwnedForm(RptBaixasPeriodo, [this](TRptBaixasPeriodo& report) {
+        report.SetPeriodo(DTI->Date, DTF->Date);
+        report.Baixas->Open();
+        report.QuickRep1->Preview();
     });
-
-    RptBaixasPeriodo = new TRptBaixasPeriodo(Application);
-    report = RptBaixasPeriodo;
-    report->DoCreate();
-    report->SetPeriodo(DTI->Date, DTF->Date);
-    report->Baixas->Open();
-    report->QuickRep1->Preview();
 }

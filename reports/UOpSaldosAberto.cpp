@@ -2,6 +2,7 @@
 
 #include "platform/sys/DateTime.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/OwnedForm.h"
 #include "reports/URptSaldosAberto.h"
 #include "shell/UDm.h"
 #include "vouchers/UVales.h"
@@ -12,16 +13,10 @@ TOpSaldosAberto* OpSaldosAberto = nullptr;
 
 // The main window's "Saldos em Aberto", defined beside the dialog it opens.
 void TFrmVales::SaldosemAberto1Click(TObject*) {
-    OpSaldosAberto = new TOpSaldosAberto(Application);
-    TOpSaldosAberto* const dialog = OpSaldosAberto;
-    const auto freeDialog = qScopeGuard([dialog] {
-        if (OpSaldosAberto == dialog)
-            OpSaldosAberto = nullptr;
-        delete dialog;
+    RunOwnedForm(OpSaldosAberto, [](TOpSaldosAberto& dialog) {
+        dialog.ShowModal();
+        TrimAppMemorySize();
     });
-    dialog->DoCreate();
-    dialog->ShowModal();
-    TrimAppMemorySize();
 }
 
 TOpSaldosAberto::TOpSaldosAberto(TComponent* AOwner)
@@ -72,18 +67,11 @@ void TOpSaldosAberto::BitBtn1Click(TObject*) {
     if (printing_)
         return;
     printing_ = true;
-    TRptSaldosAberto* report = nullptr;
-    const auto done = qScopeGuard([&] {
-        if (RptSaldosAberto == report)
-            RptSaldosAberto = nullptr;
-        delete report;
-        printing_ = false;
+    const auto done = qScopeGuard([this] { printing_ = false; });
+    // The form this run made is freed however the run ends, and only that one.
+    RunOwnedForm(RptSaldosAberto, [this](TRptSaldosAberto& report) {
+        report.SetDataSaldo(DTSaldo->Date);
+        report.Saldos->Open();
+        report.QuickRep1->Preview();
     });
-
-    RptSaldosAberto = new TRptSaldosAberto(Application);
-    report = RptSaldosAberto;
-    report->DoCreate();
-    report->SetDataSaldo(DTSaldo->Date);
-    report->Saldos->Open();
-    report->QuickRep1->Preview();
 }
