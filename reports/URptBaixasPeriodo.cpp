@@ -45,14 +45,24 @@ void TRptBaixasPeriodo::CreateQueries() {
              "controle",
              "  FROM vales",
              "  WHERE baixado = 'S' AND credito <> 0 AND datapago BETWEEN :DataI AND :DataF),",
+             // The time as a number: the settlement writes it in the operator's long time format, whose
+             // text does not sort ("2:05:09 PM" before "9:00:00 AM"); a 12-hour time's marker may be cut
+             // to its first letter by a narrow column.
+             "t AS (",
+             "  SELECT m.*, IF(hora LIKE '% A%' OR hora LIKE '% P%',",
+             "    TIME_TO_SEC(STR_TO_DATE(SUBSTRING_INDEX(hora, ' ', 1), '%H:%i:%s')) MOD 43200 +",
+             "      IF(hora LIKE '% P%', 43200, 0),",
+             "    TIME_TO_SEC(STR_TO_DATE(hora, '%H:%i:%s'))) AS momento",
+             "  FROM m),",
              "n AS (",
-             "  SELECT m.*,",
-             "    ROW_NUMBER() OVER (PARTITION BY k, cli, nota, dia, cents ORDER BY hora, ordem) AS rn,",
+             "  SELECT t.*,",
+             "    ROW_NUMBER() OVER (PARTITION BY k, cli, nota, dia, cents ORDER BY momento, hora, ordem) AS "
+             "rn,",
              "    SUM(k = 'V') OVER (PARTITION BY cli, nota, dia, cents) AS nv,",
              "    SUM(k = 'E') OVER (PARTITION BY cli, nota, dia, cents) AS ne,",
              "    SUM(k = 'S') OVER (PARTITION BY cli, nota, dia, cents) AS ns,",
              "    SUM(k = 'V') OVER (PARTITION BY cli, dia) AS vdia",
-             "  FROM m),",
+             "  FROM t),",
              "p AS (",
              "  SELECT n.*, MAX(usuario) OVER (PARTITION BY cli, nota, dia, cents, rn) AS operador FROM n)",
              "SELECT dia AS data, hora, nota AS codigonota, cli AS codigocliente, nome, valor,",
@@ -64,16 +74,18 @@ void TRptBaixasPeriodo::CreateQueries() {
              "    WHEN k = 'M' THEN 'Vale marcado sem baixa'",
              "    ELSE 'Caixa sem baixa' END AS conferencia,",
              "  0.0 AS linha, IF(k = 'V', valor, 0) AS valorbaixa, IF(k = 'V', 1.0, 0.0) AS baixa,",
-             "  IF(k = 'V' AND ne >= rn AND ns >= rn, 0.0, 1.0) AS divergencia, ordem",
+             "  IF(k = 'V' AND ne >= rn AND ns >= rn, 0.0, 1.0) AS divergencia, ordem, momento",
              "FROM p",
              "WHERE k = 'V' OR (k IN ('E', 'S') AND rn > nv) OR (k = 'M' AND vdia = 0)",
              "UNION ALL",
-             "SELECT Data, NULL, NULL, NULL, 'Total do dia', SUM(debito), NULL, NULL, 1.0, 0, 0.0, 0.0, NULL",
+             "SELECT Data, NULL, NULL, NULL, 'Total do dia', SUM(debito), NULL, NULL, 1.0, 0, 0.0, 0.0, "
+             "NULL, "
+             "NULL",
              "FROM vales",
              "WHERE debito IS NOT NULL AND (credito IS NULL OR credito = 0) AND Data BETWEEN :DataI AND "
              ":DataF",
              "GROUP BY Data",
-             "ORDER BY data, linha, hora, ordem",
+             "ORDER BY data, linha, momento, hora, ordem",
          })
         Baixas->SQL.Add(QString::fromUtf8(line));
     Baixasdata = Baixas->AddField<TDateField>(QStringLiteral("data"));

@@ -197,6 +197,22 @@ TEST_F(BaixasPeriodoTest, APeriodOfOneDayTakesBothEndsAndAnEmptyOneGivesZeroTota
     EXPECT_EQ(TextOf(empty.pages[0], "CountDivergencias"), "Divergências: 0");
 }
 
+// The time is stored in the operator's long time format: under en_US its text does not sort, the time does.
+TEST_F(BaixasPeriodoTest, SettlementsOfADayAreInTheOrderOfTheirTimeWhateverItsFormat) {
+    AddStore(QStringLiteral("LOJA CENTRO"));
+    const QDate day(2019, 3, 1);
+    Settle({.cliente = 1, .nota = 10, .dia = day, .valor = 1, .hora = "2:05:09 PM"});
+    Settle({.cliente = 2, .nota = 20, .dia = day, .valor = 2, .hora = "10:00:00 A"}); // cut by caixa.Hora
+    Settle({.cliente = 3, .nota = 30, .dia = day, .valor = 3, .hora = "9:00:00 AM"});
+    Settle({.cliente = 4, .nota = 40, .dia = day, .valor = 4, .hora = "13:00:00"});
+    Settle({.cliente = 5, .nota = 50, .dia = day, .valor = 5, .hora = "12:30:00 A"});
+    Settle({.cliente = 6, .nota = 60, .dia = day, .valor = 6, .hora = "12:00:00"});
+    QStringList order;
+    for (DetailLine line : DetailLines(PrintPeriod(day, day), QStringLiteral("Text")))
+        order << line["TextNota"];
+    EXPECT_EQ(order, (QStringList{"50", "30", "20", "60", "40", "10", ""})); // the day's total last
+}
+
 TEST_F(BaixasPeriodoTest, ThePdfSavedFromThePreviewHoldsTheCheckAndTheDivergences) {
     AddShop();
     QTemporaryDir folder;
