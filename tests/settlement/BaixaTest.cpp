@@ -1,5 +1,6 @@
 #include "tests/settlement/BaixaFixture.h"
 
+#include "platform/sys/DateTime.h"
 #include "platform/sys/Regional.h"
 
 #include <QTest>
@@ -310,6 +311,24 @@ TEST_F(BaixaTest, ZeroAndNegativeBalancesAreSettledAsTheyAre) {
             "1");
     }
     EXPECT_TRUE(Messages().empty());
+}
+
+// The cash register's time column holds 10 characters, which the operator's long time format may pass (under
+// en_US "10:05:09 AM" from ten o'clock; under ta_IN at every hour): the settlement is stored all the same,
+// with the time cut to the column, as the suite's other programs leave it.
+TEST_F(BaixaTest, ATimeLongerThanTheCashColumnIsCutAndTheSettlementStored) {
+    const ScopedFormatSettings tamil(QLocale(QLocale::Tamil, QLocale::India));
+    const QString now = TimeToStr(Now());
+    ASSERT_GT(now.size(), 10) << now.toStdString();
+    const int key = Add({.nota = 40, .credito = 25});
+    Select("ANA", key);
+    PressBaixa(Baixar);
+    EXPECT_TRUE(Messages().empty());
+    const auto hours = db.rows("SELECT Hora FROM caixa");
+    ASSERT_EQ(hours.size(), 2u);
+    for (const auto& hour : hours)
+        EXPECT_EQ(QString::fromStdString(hour[0].value_or("")).size(), 10);
+    EXPECT_EQ(Count("vales", "tiposaida = 'DINHEIRO' AND debito = 25"), "1");
 }
 
 TEST_F(BaixaTest, AfterASettlementAnotherOpenVoucherOfTheCustomerSettlesZero) {
