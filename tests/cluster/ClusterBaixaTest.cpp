@@ -6,7 +6,9 @@
 #include "tests/cluster/ClusterFixture.h"
 #include "tests/settlement/BaixaFixture.h"
 
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 namespace {
 
@@ -86,7 +88,7 @@ TEST_F(ClusterBaixaTest, TheSettlementTakesTheCustomersTurnAndReadsTheBalanceAft
     const qsizetype start = at(QStringLiteral("START TRANSACTION"));
     const qsizetype turn = at(QStringLiteral("INSERT INTO vales_baixa_vez"));
     const qsizetype causal = at(QStringLiteral("wsrep_sync_wait = 1"));
-    const qsizetype balance = at(QStringLiteral("Sum(credito)-Sum(debito)"));
+    const qsizetype balance = at(QStringLiteral("as saldo from Vales"));
     const qsizetype cash = at(QStringLiteral("INSERT INTO `caixa`"));
     const qsizetype commit = at(QStringLiteral("COMMIT"));
     EXPECT_TRUE(start >= 0 && start < turn && turn < causal && causal < balance && balance < cash &&
@@ -113,7 +115,15 @@ TEST_F(ClusterBaixaTest, ANodeThatIsNotSyncedWritesNothingAndTheSettlementGoesOn
             : db(d) {
             db.exec("SET GLOBAL wsrep_desync = ON");
         }
-        ~Desynced() { db.exec("SET GLOBAL wsrep_desync = OFF"); }
+        // The node passes through "Joined" on its way back: the test goes on once it is synced again.
+        ~Desynced() {
+            db.exec("SET GLOBAL wsrep_desync = OFF");
+            for (int i = 0;
+                 i < 200 && db.value("SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS "
+                                     "WHERE VARIABLE_NAME = 'WSREP_LOCAL_STATE_COMMENT'") != "Synced";
+                 ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
     };
     Select("ANA", key);
     {
