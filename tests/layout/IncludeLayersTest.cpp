@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -67,8 +67,24 @@ struct Include {
 const std::vector<std::string> kSourceFolders = {"platform", "app",        "shell",
                                                  "vouchers", "settlement", "reports"};
 
+// The header of a line `#include "header"` (blanks allowed around the '#'), or nothing.
+std::optional<std::string> QuotedInclude(const std::string& line) {
+    std::size_t at = line.find_first_not_of(" \t");
+    if (at == std::string::npos || line[at] != '#')
+        return std::nullopt;
+    at = line.find_first_not_of(" \t", at + 1);
+    if (at == std::string::npos || line.compare(at, 7, "include") != 0)
+        return std::nullopt;
+    at = line.find_first_not_of(" \t", at + 7);
+    if (at == std::string::npos || line[at] != '"')
+        return std::nullopt;
+    const std::size_t end = line.find('"', at + 1);
+    if (end == std::string::npos)
+        return std::nullopt;
+    return line.substr(at + 1, end - at - 1);
+}
+
 std::vector<Include> IncludesOfTree(const fs::path& top) {
-    static const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
     std::vector<Include> out;
     for (const std::string& folder : kSourceFolders) {
         for (const auto& entry : fs::recursive_directory_iterator(top / folder)) {
@@ -77,10 +93,9 @@ std::vector<Include> IncludesOfTree(const fs::path& top) {
                 continue;
             const std::string from = fs::relative(entry.path(), top).generic_string();
             std::ifstream in(entry.path());
-            std::smatch m;
             for (std::string line; std::getline(in, line);)
-                if (std::regex_search(line, m, include))
-                    out.push_back({from, m[1].str()});
+                if (const std::optional<std::string> header = QuotedInclude(line))
+                    out.push_back({from, *header});
         }
     }
     return out;
