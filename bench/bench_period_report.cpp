@@ -189,7 +189,7 @@ int main(int argc, char** argv) {
     std::printf("report laid out and written to PDF: %.1f ms (%lld bytes), of which layout %.1f ms\n",
                 Median(whole), static_cast<long long>(QFileInfo(ours).size()), Median(layout));
     std::printf("pages per second: %.0f\n", model.PageCount() * 1000.0 / Median(whole));
-    std::printf("ratio report / straight drawing: %.2f (goal <= 1.5)\n", Median(whole) / Median(baseline));
+    std::printf("ratio report / straight drawing: %.2f (goal <= 1.3)\n", Median(whole) / Median(baseline));
     RptCobrancaGeral->Free();
     RptCobrancaGeral = nullptr;
 
