@@ -6,6 +6,7 @@
 // VALES_CLUSTER_SOAK_SECONDS sets how long the counters work (default 20).
 
 #include "tests/cluster/ClusterFixture.h"
+#include "tests/reliability/SoakTries.h"
 #include "tests/support/CutProxy.h"
 
 #include <QDir>
@@ -28,13 +29,6 @@ int SoakSeconds() {
     const QByteArray s = qgetenv("VALES_CLUSTER_SOAK_SECONDS");
     return s.isEmpty() ? 20 : std::max(5, s.toInt());
 }
-
-struct Try {
-    int customer = 0;
-    std::string outcome;
-    std::string shown;
-    int errors = 0;
-};
 
 TEST(ClusterSoakTest, CountersOnEveryNodeWhileConnectionsAreCutKeepTheBooksOnEveryNode) {
     SKIP_WITHOUT_CLUSTER();
@@ -121,24 +115,9 @@ TEST(ClusterSoakTest, CountersOnEveryNodeWhileConnectionsAreCutKeepTheBooksOnEve
     EXPECT_GT(issued, 0);
 
     std::vector<Try> tries;
-    for (auto& p : counters) {
-        ASSERT_TRUE(p->waitForFinished((seconds + 120) * 1000)) << "a counter hung";
-        EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
-        std::istringstream out(p->readAllStandardOutput().toStdString());
-        bool done = false;
-        for (std::string word; out >> word;) {
-            if (word == "DONE") {
-                done = true;
-                continue;
-            }
-            ASSERT_EQ(word, "TRY");
-            Try t;
-            out >> t.customer >> t.outcome >> t.shown >> t.errors;
-            tries.push_back(t);
-        }
-        EXPECT_TRUE(done) << "a counter stopped before its time was up";
-    }
+    ReadTries(counters, seconds, tries);
+    if (HasFatalFailure())
+        return;
     std::map<std::string, int> outcomes;
     for (const Try& t : tries)
         ++outcomes[t.outcome];

@@ -6,6 +6,7 @@
 // VALES_SOAK_SECONDS sets how long the counters work (default 60).
 
 #include "tests/reliability/ReliabilityFixture.h"
+#include "tests/reliability/SoakTries.h"
 
 #include <mysql.h>
 
@@ -17,7 +18,6 @@
 #include <cstdio>
 #include <map>
 #include <random>
-#include <sstream>
 #include <thread>
 
 namespace {
@@ -41,13 +41,6 @@ void Report(const std::string& line) {
     if (file.open(QIODevice::WriteOnly | QIODevice::Append))
         file.write((line + '\n').c_str());
 }
-
-struct Try {
-    int customer = 0;
-    std::string outcome;
-    std::string shown; // the amount the dialog showed, "-" when none opened
-    int errors = 0;
-};
 
 // Issues a new open credit voucher every few milliseconds until stopped, on a connection of its own that
 // goes to the server directly.
@@ -143,24 +136,9 @@ TEST_F(SoakTest, EightCountersSettlingWhileVouchersComeInAndConnectionsAreCutKee
     }
 
     std::vector<Try> tries;
-    for (auto& p : counters) {
-        ASSERT_TRUE(p->waitForFinished((seconds + 120) * 1000)) << "a counter hung";
-        EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
-        std::istringstream out(p->readAllStandardOutput().toStdString());
-        bool done = false;
-        for (std::string word; out >> word;) {
-            if (word == "DONE") {
-                done = true;
-                continue;
-            }
-            ASSERT_EQ(word, "TRY");
-            Try t;
-            out >> t.customer >> t.outcome >> t.shown >> t.errors;
-            tries.push_back(t);
-        }
-        EXPECT_TRUE(done) << "a counter stopped before its time was up";
-    }
+    ReadTries(counters, seconds, tries);
+    if (HasFatalFailure())
+        return;
 
     std::map<std::string, int> outcomes;
     int errorBoxes = 0;
