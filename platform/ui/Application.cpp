@@ -1,6 +1,7 @@
 #include "platform/ui/Application.h"
 
 #include "platform/ui/Graphics.h"
+#include "platform/ui/Style.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -72,6 +73,7 @@ void TApplication::Initialize(int& argc, char** argv) {
     // The run ends when the main form closes, not when the last window does.
     QApplication::setQuitOnLastWindowClosed(false);
     InstallFontSubstitutes();
+    InstallPlatformStyle();
 }
 
 QString TApplication::GetTitle() const {

@@ -1,11 +1,15 @@
 #include "platform/ui/Graphics.h"
 
+#include <QFontDatabase>
 #include <QGuiApplication>
+#include <QHash>
 #include <QPalette>
 #include <QStringList>
+#include <QVariant>
 #include <QWidget>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -98,16 +102,59 @@ void InstallFontSubstitutes() {
                                {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
 }
 
+QString InstalledFamily(const QString& family) {
+    // Asked once per family and substitutes: the installed fonts do not change while the program runs.
+    static QHash<QString, QString> known;
+    const QStringList substitutes = QFont::substitutes(family);
+    const QString key = family + QLatin1Char('\n') + substitutes.join(QLatin1Char('\n'));
+    if (const auto found = known.constFind(key); found != known.cend())
+        return *found;
+    const QStringList installed = QFontDatabase::families();
+    const auto spelledAsInstalled = [&installed](const QString& name) -> std::optional<QString> {
+        for (const QString& candidate : installed)
+            if (candidate.compare(name, Qt::CaseInsensitive) == 0)
+                return candidate;
+        return std::nullopt;
+    };
+    QString drawn = family;
+    if (!spelledAsInstalled(family)) {
+        for (const QString& substitute : substitutes) {
+            if (const auto spelled = spelledAsInstalled(substitute)) {
+                drawn = *spelled;
+                break;
+            }
+        }
+    }
+    known.insert(key, drawn);
+    return drawn;
+}
+
+namespace {
+
+// The family a form named for a widget's font, kept beside the font, which holds the family drawn.
+constexpr char kNamedFamily[] = "valesFontName";
+
+} // namespace
+
 TFont::TFont(QWidget& target, std::function<void()> changed)
     : target_(target)
     , changed_(std::move(changed)) {}
 
 QString TFont::GetName() const {
+    // A control without a name of its own has its parent's, as it has its parent's font.
+    for (const QWidget* widget = &target_; widget; widget = widget->parentWidget()) {
+        if (const QVariant named = widget->property(kNamedFamily); named.isValid())
+            return named.toString();
+    }
     return target_.font().family();
 }
 
 void TFont::SetName(const QString& name) {
-    explicit_.setFamily(name);
+    // The family drawn is given to the font rather than the name: the font system then finds it at once,
+    // and looks up the fonts to fall back on for missing characters once for the family, not once for
+    // every Windows name standing in for it: each such look-up is a slow search of the installed fonts.
+    explicit_.setFamily(InstalledFamily(name));
+    target_.setProperty(kNamedFamily, name);
     changed_();
 }
 
@@ -158,6 +205,7 @@ void TFont::SetColor(const TColor& color) {
 
 void TFont::Assign(const TFont& other) {
     explicit_ = other.target_.font();
+    target_.setProperty(kNamedFamily, other.GetName());
     color_ = other.GetColor();
     changed_();
 }

@@ -81,11 +81,16 @@ int FontPixelSize(int points);
 // such: Arial-metric Liberation Sans for Tahoma, MS Sans Serif and Arial, and so on.
 void InstallFontSubstitutes();
 
+// The family a font naming `family` is drawn with: `family` itself when it is installed, else its first
+// installed substitute, else `family` (and the font system chooses).
+QString InstalledFamily(const QString& family);
+
 enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 using TFontStyles = TSet<TFontStyle>;
 
 // The font of a control or form. It keeps only what was set on it; everything else comes from the
-// parent's font, as a control with ParentFont does on the platform.
+// parent's font, as a control with ParentFont does on the platform. Its Name is the family the form
+// names, also where that family is drawn with a substitute.
 class TFont {
     QString GetName() const;
     void SetName(const QString& name);

@@ -8,6 +8,7 @@
 #include <QTextBlock>
 #include <QValidator>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -168,6 +169,28 @@ QRect TGroupBox::AlignRect() const {
     QRect inside = rect();
     inside.setTop(fontMetrics().height());
     return inside.adjusted(1, 1, -1, -1);
+}
+
+void TGroupBox::paintEvent(QPaintEvent*) {
+    // The platform's group box: an etched frame whose top runs through the middle of the caption line,
+    // and the caption over it near the left. Drawn here rather than by the style, whose frame is a
+    // picture read from a file and stretched over the whole box.
+    QPainter painter(this);
+    const QFontMetrics metrics = fontMetrics();
+    const QRect frame = rect().adjusted(0, metrics.height() / 2, -1, -1);
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawRect(frame.adjusted(0, 0, -1, -1));
+    painter.setPen(palette().color(QPalette::Light));
+    painter.drawRect(frame.adjusted(1, 1, 0, 0));
+    if (title().isEmpty())
+        return;
+    constexpr int kCaptionLeft = 8;
+    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextShowMnemonic;
+    const QRect caption = style()->itemTextRect(
+        metrics, QRect(kCaptionLeft, 0, std::max(0, width() - 2 * kCaptionLeft), metrics.height()), flags,
+        isEnabled(), title());
+    painter.fillRect(caption.adjusted(-1, 0, 1, 0), palette().color(backgroundRole()));
+    style()->drawItemText(&painter, caption, flags, palette(), isEnabled(), title(), QPalette::WindowText);
 }
 
 void TGroupBox::changeEvent(QEvent* event) {

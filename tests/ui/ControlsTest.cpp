@@ -11,6 +11,7 @@
 
 #include "tests/ui/WidgetHelpers.h"
 
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QLocale>
 #include <QTest>
@@ -433,6 +434,36 @@ TEST(Colours, PanelsPaintTheirColourAndChildrenTakeTheParentsFont) {
     // A panel without a colour of its own keeps the face colour, not its parent's.
     auto* Panel3 = new TPanel(Panel1);
     EXPECT_EQ(Panel3->Color(), clBtnFace);
+}
+
+TEST(Fonts, AWindowsFamilyIsDrawnWithTheFaceItStandsForAndKeepsItsName) {
+    struct Case {
+        const char* named;
+        const char* drawn; // the family the widget's font asks for
+    };
+    const Case cases[] = {{"Tahoma", "Liberation Sans"},  {"MS Sans Serif", "Liberation Sans"},
+                          {"Arial", "Liberation Sans"},   {"Courier New", "Liberation Mono"},
+                          {"DejaVu Sans", "DejaVu Sans"}, {"No Such Family", "No Such Family"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        TForm form(nullptr);
+        auto* panel = new TPanel(&form);
+        auto* label = new TLabel(panel);
+        panel->Font->Name = c.named;
+        panel->Font->Size = 12;
+        EXPECT_EQ(panel->Font->Name(), c.named);
+        EXPECT_EQ(label->Font->Name(), c.named) << "a child has its parent's";
+        EXPECT_EQ(panel->font().family(), c.drawn);
+        // The same face as the name alone gets from the font system.
+        QFont named(QString::fromLatin1(c.named));
+        named.setPixelSize(panel->font().pixelSize());
+        EXPECT_EQ(QFontInfo(label->font()).family(), QFontInfo(named).family());
+
+        auto* other = new TLabel(&form);
+        other->Font->Assign(*panel->Font);
+        EXPECT_EQ(other->Font->Name(), c.named);
+        EXPECT_EQ(other->font().family(), c.drawn);
+    }
 }
 
 struct ShapeCase {

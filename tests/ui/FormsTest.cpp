@@ -356,7 +356,7 @@ TEST(Form, FontsAreTahomaEightPointAtNinetySixDpiUnlessSet) {
     EXPECT_EQ(form.Font->Name(), "Tahoma");
     EXPECT_EQ(form.Font->Size(), 8);
     EXPECT_EQ(form.font().pixelSize(), 11);
-    EXPECT_EQ(Edit1->font().family(), "Tahoma");
+    EXPECT_EQ(Edit1->Font->Name(), "Tahoma");
     EXPECT_EQ(Edit1->font().pixelSize(), 11);
     // Tahoma is not installed; the Arial-metric font stands in for it.
     EXPECT_EQ(QFontInfo(form.font()).family(), "Liberation Sans");
