@@ -171,17 +171,22 @@ QRect TGroupBox::AlignRect() const {
     return inside.adjusted(1, 1, -1, -1);
 }
 
+namespace {
+
+// How much darker than the box's background its groove is (percent, as QColor::darker takes it).
+constexpr int kGrooveDarkness = 112;
+
+} // namespace
+
 void TGroupBox::paintEvent(QPaintEvent*) {
-    // The platform's group box: an etched frame whose top runs through the middle of the caption line,
-    // and the caption over it near the left. Drawn here rather than by the style, whose frame is a
-    // picture read from a file and stretched over the whole box.
+    // A groove whose top runs through the middle of the caption line, and the caption over it near the
+    // left, as the platform draws a group box. Drawn here rather than by the style, whose frame is a
+    // picture read from a file and stretched over the whole box. The groove is one faint line, as the
+    // style's was: the window's design lays one box over another's caption, which must stay readable.
     QPainter painter(this);
     const QFontMetrics metrics = fontMetrics();
-    const QRect frame = rect().adjusted(0, metrics.height() / 2, -1, -1);
-    painter.setPen(palette().color(QPalette::Mid));
-    painter.drawRect(frame.adjusted(0, 0, -1, -1));
-    painter.setPen(palette().color(QPalette::Light));
-    painter.drawRect(frame.adjusted(1, 1, 0, 0));
+    painter.setPen(palette().color(backgroundRole()).darker(kGrooveDarkness));
+    painter.drawRect(rect().adjusted(0, metrics.height() / 2, -1, -1));
     if (title().isEmpty())
         return;
     constexpr int kCaptionLeft = 8;

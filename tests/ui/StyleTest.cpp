@@ -46,7 +46,7 @@ TEST(Style, TheMainWindowShowsWithoutLoadingImageFormats) {
     EXPECT_FALSE(overflow->icon().isNull()) << "the menu bar's overflow button keeps its picture";
 }
 
-TEST(Style, AGroupBoxIsAnEtchedFrameThroughTheMiddleOfItsCaptionLine) {
+TEST(Style, AGroupBoxIsAFaintGrooveThroughTheMiddleOfItsCaptionLine) {
     TForm form(nullptr);
     form.Color = clWhite;
     auto* box = new TGroupBox(&form);
@@ -55,23 +55,18 @@ TEST(Style, AGroupBoxIsAnEtchedFrameThroughTheMiddleOfItsCaptionLine) {
     const QImage image = box->grab().toImage();
     const auto at = [&image](int x, int y) { return QColor(image.pixel(x, y)).name(); };
     const int top = QFontMetrics(box->font()).height() / 2;
-    const QString dark = box->palette().color(QPalette::Mid).name();
-    const QString light = box->palette().color(QPalette::Light).name();
+    const QString groove = QColor(Qt::white).darker(112).name(); // faint on the white window
     const QString white = QColor(Qt::white).name();
-    ASSERT_NE(dark, light);
 
-    // Right of the caption the top edge is the dark line over the light one; the left, right and
-    // bottom edges likewise, and inside is the parent's colour.
-    EXPECT_EQ(at(250, top), dark);
-    EXPECT_EQ(at(250, top + 1), light);
-    EXPECT_EQ(at(0, 60), dark);
-    EXPECT_EQ(at(1, 60), light);
-    EXPECT_EQ(at(298, 60), dark);
-    EXPECT_EQ(at(299, 60), light);
-    EXPECT_EQ(at(150, 118), dark);
-    EXPECT_EQ(at(150, 119), light);
-    EXPECT_EQ(at(150, 60), white);
-    EXPECT_EQ(at(150, top - 1), white) << "nothing above the frame";
+    // Right of the caption the top edge, then the left, right and bottom edges; inside is the parent's
+    // colour.
+    EXPECT_EQ(at(250, top), groove);
+    EXPECT_EQ(at(0, 60), groove);
+    EXPECT_EQ(at(299, 60), groove);
+    EXPECT_EQ(at(150, 119), groove);
+    for (const QPoint inside : {QPoint(250, top + 1), QPoint(1, 60), QPoint(298, 60), QPoint(150, 118)})
+        EXPECT_EQ(at(inside.x(), inside.y()), white) << inside.x() << "," << inside.y();
+    EXPECT_EQ(at(150, top - 1), white) << "nothing above the groove";
 
     // The caption stands over the frame from x = 8: text is drawn there and the line does not run
     // through it.
@@ -82,7 +77,7 @@ TEST(Style, AGroupBoxIsAnEtchedFrameThroughTheMiddleOfItsCaptionLine) {
         for (int y = caption.top(); y <= caption.bottom(); ++y)
             textPixels += at(x, y) != white ? 1 : 0;
     EXPECT_GT(textPixels, 20);
-    EXPECT_EQ(at(5, top), dark);
+    EXPECT_EQ(at(5, top), groove);
     EXPECT_EQ(at(7, top), white) << "the caption's margin hides the line";
 
     // The controls inside stand within the frame.
