@@ -1,4 +1,4 @@
-// The application's style: the pictures it draws itself and the group box's frame.
+// The application's style: the pictures it draws itself, and the group box's groove.
 
 #include "platform/ui/Style.h"
 #include "platform/ui/Forms.h"
@@ -9,7 +9,6 @@
 
 #include <QFile>
 #include <QFontMetrics>
-#include <QMenuBar>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -68,7 +67,7 @@ TEST(Style, AGroupBoxIsAFaintGrooveThroughTheMiddleOfItsCaptionLine) {
         EXPECT_EQ(at(inside.x(), inside.y()), white) << inside.x() << "," << inside.y();
     EXPECT_EQ(at(150, top - 1), white) << "nothing above the groove";
 
-    // The caption stands over the frame from x = 8: text is drawn there and the line does not run
+    // The caption stands over the groove from x = 8: text is drawn there and the line does not run
     // through it.
     const QRect caption(8, 0, QFontMetrics(box->font()).horizontalAdvance(QStringLiteral("Dados")),
                         QFontMetrics(box->font()).height());
@@ -80,7 +79,7 @@ TEST(Style, AGroupBoxIsAFaintGrooveThroughTheMiddleOfItsCaptionLine) {
     EXPECT_EQ(at(5, top), groove);
     EXPECT_EQ(at(7, top), white) << "the caption's margin hides the line";
 
-    // The controls inside stand within the frame.
+    // The controls inside stand within the groove.
     const QRect inside = box->AlignRect();
     EXPECT_GT(inside.top(), top + 1);
     EXPECT_GE(inside.left(), 1);
