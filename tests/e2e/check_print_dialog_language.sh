@@ -34,12 +34,7 @@ caption="$(xdotool getwindowname "$dialog")"
 echo "print dialog: $caption"
 [ "$caption" = "Imprimir" ] || fail "the print dialog reads \"$caption\" under ${LC_ALL:-$LANG}"
 
-xdotool key Escape
-for _ in $(seq 50); do
-    visible '^Imprimir$' || break
-    sleep 0.2
-done
-visible '^Imprimir$' && fail "Esc did not close the print dialog"
+close_with_escape '^Imprimir$' "$dialog" || fail "Esc did not close the print dialog"
 # Esc closes the preview; the options dialog then closes by itself.
 xdotool windowfocus --sync "$preview" 2>/dev/null || true
 xdotool key Escape

@@ -22,3 +22,20 @@ find_window() {
 visible() {
     xdotool search --onlyvisible --name "$1" >/dev/null 2>&1
 }
+
+# close_with_escape REGEX ID [SECONDS]: presses Esc in window ID until no window named REGEX is on the screen,
+# or SECONDS pass (default 15); fails when it is still there. A window that has only just been mapped may
+# not have the keyboard yet (slow builds, such as the sanitizers'), so the key is given again to the window
+# focused anew every few seconds while it stays.
+close_with_escape() {
+    local deadline=$((SECONDS + ${3:-15})) next=$SECONDS
+    while visible "$1"; do
+        [ $SECONDS -lt "$deadline" ] || return 1
+        if [ $SECONDS -ge "$next" ]; then
+            xdotool windowfocus --sync "$2" 2>/dev/null || true
+            xdotool key Escape
+            next=$((SECONDS + 3))
+        fi
+        sleep 0.2
+    done
+}
